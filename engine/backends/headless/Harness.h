@@ -1,0 +1,110 @@
+// The headless backend: a virtual clock, a sound log and touches at screen positions, for tests, the
+// simulator and benchmarks. Nothing here reads the wall clock.
+//
+// Time. advance(seconds) runs whole frames of the director's animation interval (the number of frames
+// is seconds / interval rounded to the nearest whole number, at least one for a positive time);
+// tick(seconds) runs one frame of exactly that length. runUntilIdle jumps the clock from one pending
+// event to the next (fast mode): the scheduler fires events in virtual-time order whatever the step,
+// so fast mode makes the same decisions as frame-by-frame play. The clock keeps running while the
+// application is in the background; the director then advances nothing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Backend.h"
+
+namespace engine::headless {
+
+struct PlayedSound {
+    std::string file;  // as the game asked for it, e.g. "ogg/match.ogg"
+    double time;       // virtual time at which it was asked for
+    float pitch, pan, gain;
+    bool loop;
+};
+
+class SoundLog : public AudioSink {
+public:
+    unsigned play(const std::string& fileName, const std::string& path, bool loop, float pitch, float pan,
+                  float gain) override;
+    const std::vector<PlayedSound>& entries() const { return entries_; }
+    // The file names in order, e.g. {"ogg/start.ogg", "ogg/match.ogg"}.
+    std::vector<std::string> files() const;
+    // Sound names: the file name without folder and extension, e.g. {"start", "match"}.
+    std::vector<std::string> names() const;
+    std::size_t count(const std::string& name) const;
+    void clear() { entries_.clear(); }
+    const double* clock = nullptr;  // set by the harness
+
+private:
+    std::vector<PlayedSound> entries_;
+};
+
+class Harness {
+public:
+    // resourcesDir: where pictures and sounds are looked up (default: the repository's resources/).
+    // settingsFolder: empty = a fresh temporary folder, removed with the harness.
+    Harness(Application& app, Size frameSize, std::string resourcesDir = {}, std::string settingsFolder = {});
+    ~Harness();
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
+
+    // Makes the application current, gives the director a view of the frame size (titled "headless"
+    // unless the application creates its own), wires the sound log, and calls the launch hook.
+    bool launch();
+    void makeCurrent() { app_.makeCurrent(); }
+
+    void advance(double seconds);
+    void tick(double seconds);
+    // Runs frames of the animation interval until `seconds` have passed or `pred()` holds (checked after
+    // each frame). Returns whether pred held.
+    template <class Pred>
+    bool advanceUntil(Pred pred, double seconds) {
+        double end = now_ + seconds;
+        while (now_ < end) {
+            if (pred()) return true;
+            tick(frameInterval());
+        }
+        return pred();
+    }
+    // Fast mode: jumps to each next pending event while finite work is pending (endless repeats such as a
+    // blinking light do not count), for at most maxSeconds. Returns the virtual time advanced.
+    double runUntilIdle(double maxSeconds = 3600);
+    // Advances exactly to the next pending event; false when nothing is pending.
+    bool stepToNextEvent();
+    double now() const { return now_; }
+    float frameInterval() const;
+
+    // Touches at screen positions (origin bottom-left, y up).
+    void touchBegan(Vec2 p, int id = 0);
+    void touchMoved(Vec2 p, int id = 0);
+    void touchEnded(Vec2 p, int id = 0);
+    void touchCancelled(Vec2 p, int id = 0);
+    void tap(Vec2 p, int id = 0) { touchBegan(p, id); touchEnded(p, id); }
+
+    // Background / foreground through the application's hooks.
+    void enterBackground();
+    void enterForeground();
+
+    const DrawList& render();
+    SoundLog& sounds() { return sounds_; }
+    Application& app() { return app_; }
+    Director* director() { return app_.getDirector(); }
+    const std::string& settingsFolder() const { return settingsFolder_; }
+    const std::string& resourcesDir() const { return resourcesDir_; }
+    static std::string defaultResourcesDir();
+    // A new empty temporary folder (removed by the caller).
+    static std::string makeTempFolder(const std::string& prefix = "gostop-test-");
+    static void removeFolder(const std::string& folder);
+
+private:
+    Application& app_;
+    Size frame_;
+    std::string resourcesDir_, settingsFolder_;
+    bool ownsSettingsFolder_ = false;
+    double now_ = 0;
+    SoundLog sounds_;
+};
+
+}  // namespace engine::headless

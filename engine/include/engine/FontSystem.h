@@ -1,0 +1,63 @@
+// Font lookup and text layout shared by every backend (FreeType + fontconfig).
+//
+// A font name is resolved through fontconfig to a font file; a character missing from that font is taken
+// from a fallback font (a CJK font for Chinese and Japanese). Layout is in pixels at the requested size:
+// lineHeight = the primary face's line spacing, lines from the top, baseline = top + ascent.
+// The faces are kept for the life of the process (they never change); a font that cannot be found at
+// all is named on stderr once and the text gets an estimated metric (0.6·size per character) so that
+// layouts stay usable.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Label.h"
+#include "engine/Types.h"
+
+namespace engine {
+
+struct PlacedGlyph {
+    int face = 0;            // index into FontSystem::facePath()
+    uint32_t glyphIndex = 0;
+    uint32_t codepoint = 0;
+    float x = 0;             // pen position from the line's left edge
+    float advance = 0;
+};
+
+struct TextLine {
+    std::vector<PlacedGlyph> glyphs;
+    float width = 0;
+    float x = 0;   // left edge within the layout after alignment
+    float top = 0; // distance from the layout's top edge
+};
+
+struct TextLayout {
+    std::vector<TextLine> lines;
+    float width = 0, height = 0;   // the content size
+    float lineHeight = 0, ascent = 0;
+    float fontSize = 0;
+};
+
+class FontSystem {
+public:
+    static FontSystem& instance();
+    // Lays out UTF-8 text. wrapWidth 0 = no wrapping; the layout's width is then its longest line,
+    // otherwise the wrap width.
+    TextLayout layout(const std::string& utf8, const std::string& fontName, float pixelSize, float wrapWidth,
+                      TextHAlignment align);
+    // The font file behind a face index (for renderers).
+    const std::string& facePath(int face) const;
+    // Resolves a name to the face index used for it (for tests and renderers).
+    int faceFor(const std::string& fontName);
+    // A face that has the character, starting with the given face.
+    int faceForChar(int primaryFace, uint32_t codepoint);
+
+private:
+    FontSystem();
+    ~FontSystem();
+    struct Impl;
+    Impl* impl_;
+};
+
+}  // namespace engine

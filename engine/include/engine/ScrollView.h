@@ -1,0 +1,71 @@
+// A scroll view: a clipped window (view size) onto a content node (the container) that the user drags.
+//
+// The container's position is the content offset: offset (0, 0) shows the content's bottom-left corner
+// at the view's bottom-left corner; an offset of (0, viewHeight − contentHeight) shows the content's top.
+// Dragging moves the offset within [viewHeight − contentHeight, 0] (vertically; horizontally the same
+// with widths); a content smaller than the view does not move. Drawing clips to the view's rectangle.
+// The scroll view claims a touch that begins inside its rectangle while it and its ancestors are visible,
+// and does not swallow it.
+#pragma once
+
+#include "engine/Node.h"
+#include "engine/Touch.h"
+
+namespace engine {
+
+class ScrollView;
+
+class ScrollViewDelegate {
+public:
+    virtual ~ScrollViewDelegate() = default;
+    virtual void scrollViewDidScroll(ScrollView* view) = 0;
+    virtual void scrollViewDidZoom(ScrollView* view) = 0;
+};
+
+class ScrollView : public Layer {
+public:
+    enum class Direction { NONE, HORIZONTAL, VERTICAL, BOTH };
+
+    // With container null a plain node is made as the container.
+    static RefPtr<ScrollView> create(Size viewSize, Node* container = nullptr);
+    bool initWithViewSize(Size viewSize, Node* container);
+
+    void setViewSize(Size s);
+    Size getViewSize() const { return viewSize_; }
+    Node* getContainer() const { return container_.get(); }
+    void setContainer(Node* container);
+    // The content size is the container's content size.
+    void setContentSize(const Size& s) override;
+    const Size& getContentSize() const;
+    // With animation the offset moves there over 0.15 s; the delegate hears every change.
+    void setContentOffset(Vec2 offset, bool animated = false);
+    Vec2 getContentOffset() const;
+    Vec2 minContainerOffset() const;
+    Vec2 maxContainerOffset() const;
+    void setDirection(Direction d) { direction_ = d; }
+    Direction getDirection() const { return direction_; }
+    void setDelegate(ScrollViewDelegate* d) { delegate_ = d; }
+    ScrollViewDelegate* getDelegate() const { return delegate_; }
+    void setBounceable(bool b) { bounceable_ = b; }
+    bool isDragging() const { return dragging_; }
+
+    bool onTouchBegan(Touch* touch, Event* event);
+    void onTouchMoved(Touch* touch, Event* event);
+    void onTouchEnded(Touch* touch, Event* event);
+    void onTouchCancelled(Touch* touch, Event* event);
+
+    void onEnter() override;
+    void visit(DrawList& list, const Affine& parentToWorld, uint8_t parentOpacity, Color3B parentColor) override;
+
+private:
+    Rect viewRectInWorld() const;
+    Vec2 clampOffset(Vec2 o) const;
+    Size viewSize_;
+    RefPtr<Node> container_;
+    Direction direction_ = Direction::BOTH;
+    ScrollViewDelegate* delegate_ = nullptr;
+    RefPtr<EventListenerTouchOneByOne> listener_;
+    bool dragging_ = false, bounceable_ = false, listenerAdded_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+// Touches and one-by-one touch listeners.
+//
+// Dispatch rule. When a touch begins, the dispatcher asks the listeners of running nodes (nodes in the
+// running scene; an enabled listener whose node is detached is not asked) one after another in reverse
+// drawing order: the node drawn later is asked first. Visibility is NOT tested: a listener is asked
+// whether or not its node (or an ancestor) is visible; each listener decides for itself (a panel claims
+// every touch, a card checks the table's state, a menu checks that it and its ancestors are visible).
+// A listener claims the touch by returning true from onTouchBegan; it then receives the touch's moves
+// and its end (or cancel) even if it would not be asked any more. A claiming listener that swallows
+// stops the touch there: listeners after it are not asked. Listeners that do not claim get nothing more
+// of that touch. Swallowing can be switched at any time; it counts at the moment the touch begins.
+// Listeners registered or removed during a dispatch take effect from the next touch.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/Node.h"
+
+namespace engine {
+
+class Touch : public Ref {
+public:
+    Touch(int id, Vec2 location) : id_(id), location_(location), start_(location), previous_(location) {}
+    int getId() const { return id_; }
+    // Screen location (origin bottom-left, y up, in design pixels).
+    Vec2 getLocation() const { return location_; }
+    Vec2 getStartLocation() const { return start_; }
+    Vec2 getPreviousLocation() const { return previous_; }
+    Vec2 getDelta() const { return location_ - previous_; }
+    void setLocation(Vec2 p) { previous_ = location_; location_ = p; }
+
+private:
+    int id_;
+    Vec2 location_, start_, previous_;
+};
+
+class Event {
+public:
+    virtual ~Event() = default;
+};
+
+class EventListenerTouchOneByOne : public Ref {
+public:
+    static RefPtr<EventListenerTouchOneByOne> create();
+    std::function<bool(Touch*, Event*)> onTouchBegan;
+    std::function<void(Touch*, Event*)> onTouchMoved;
+    std::function<void(Touch*, Event*)> onTouchEnded;
+    std::function<void(Touch*, Event*)> onTouchCancelled;
+
+    void setSwallowTouches(bool swallow) { swallow_ = swallow; }
+    bool isSwallowTouches() const { return swallow_; }
+    void setEnabled(bool on) { enabled_ = on; }
+    bool isEnabled() const { return enabled_; }
+    Node* getAssociatedNode() const { return node_; }
+
+private:
+    friend class EventDispatcher;
+    bool swallow_ = false;
+    bool enabled_ = true;
+    Node* node_ = nullptr;
+    bool registered_ = false;
+};
+
+class EventDispatcher {
+public:
+    // The listener is asked at its node's place in the drawing order (see the dispatch rule).
+    // The dispatcher retains the listener; it is dropped when the node is destroyed or on removal.
+    void addEventListenerWithSceneGraphPriority(EventListenerTouchOneByOne* listener, Node* node);
+    void removeEventListener(EventListenerTouchOneByOne* listener);
+    void removeEventListenersForTarget(Node* node);
+
+    // Entry points for backends and tests; `root` is the running scene.
+    void touchBegan(Node* root, int id, Vec2 location);
+    void touchMoved(int id, Vec2 location);
+    void touchEnded(int id, Vec2 location);
+    void touchCancelled(int id, Vec2 location);
+    // Cancels every touch in progress (for example when the app goes to the background).
+    void cancelAllTouches();
+    bool hasTouchInProgress() const { return !active_.empty(); }
+    std::size_t listenerCount() const { return listeners_.size(); }
+
+private:
+    struct Active {
+        RefPtr<Touch> touch;
+        std::vector<RefPtr<EventListenerTouchOneByOne>> claimers;
+    };
+    Active* find(int id);
+    std::vector<RefPtr<EventListenerTouchOneByOne>> listeners_;
+    std::vector<Active> active_;
+};
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#include "app/GameApp.h"
+
+#include "app/FlashScene.h"
+#include "app/MainScene.h"
+
+using namespace engine;
+
+GameApp::GameApp() = default;
+GameApp::~GameApp() = default;
+
+GameApp* GameApp::getInstance() { return dynamic_cast<GameApp*>(Application::getInstance()); }
+
+GameDesk* GameApp::desk() {
+    GameApp* app = getInstance();
+    if (!app || !app->mainScene) return nullptr;
+    return app->mainScene->gameDesk;
+}
+
+void GameApp::initGLContextAttrs() {
+    // red, green, blue, alpha 8 bits; depth 24; stencil 8.
+    Application::glContextAttrs = GLContextAttrs{8, 8, 8, 8, 24, 8};
+}
+
+int GameApp::languageSetting(LanguageType language) {
+    switch (language) {
+    case LanguageType::CHINESE: return 1;
+    case LanguageType::CHINESE_TRADITIONAL: return 2;
+    case LanguageType::JAPANESE: return 3;
+    case LanguageType::KOREAN: return 4;
+    default: return 0;
+    }
+}
+
+bool GameApp::applicationDidFinishLaunching() {
+    Director* director = getDirector();
+    if (!director->getOpenGLView()) {
+        auto view = GLView::create("GoStop");
+        director->setOpenGLView(view);
+    }
+    getSettings()->setIntegerForKey("language", languageSetting(getCurrentLanguage()));
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0f / 60);
+    Size frame = director->getOpenGLView()->getFrameSize();
+    director->getOpenGLView()->setDesignResolutionSize(frame.width, frame.height, ResolutionPolicy::EXACT_FIT);
+    auto splash = FlashScene::create();
+    if (splash) director->runWithScene(splash);
+    return true;
+}
+
+void GameApp::applicationDidEnterBackground() { getDirector()->stopAnimation(); }
+
+void GameApp::applicationWillEnterForeground() { getDirector()->startAnimation(); }

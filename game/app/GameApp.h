@@ -1,0 +1,33 @@
+// The application object: launch (language, frame rate, design resolution, splash), background and
+// foreground. Widgets that hold no pointer to the table reach it through
+// GameApp::getInstance() → mainScene → gameDesk, valid from the end of the splash on.
+#pragma once
+
+#include "engine/engine.h"
+#include "util/Random.h"
+
+class MainScene;
+class GameDesk;
+
+class GameApp : public engine::Application {
+public:
+    GameApp();
+    ~GameApp() override;
+
+    void initGLContextAttrs() override;
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    // The running application as a GameApp (null when none is running).
+    static GameApp* getInstance();
+    // The table, or null before the splash has ended.
+    static GameDesk* desk();
+
+    // The "language" value for a platform language.
+    static int languageSetting(engine::LanguageType language);
+
+    MainScene* mainScene = nullptr;
+    // The random source handed to the table when it is built; the system's generator by default.
+    RandomSource randomSource;
+};

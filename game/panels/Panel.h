@@ -1,0 +1,31 @@
+// The base of the dialog panels: a full-screen transparent layer with a content layer that carries the
+// panel's pictures, buttons and cards (and is what moves and fades), the screen scale, and a touch
+// listener that claims every touch (visible or not), forwards it by hand to the panel's menus and, while
+// swallowing is on, keeps it from the table underneath.
+#pragma once
+
+#include "engine/engine.h"
+
+class Panel : public engine::LayerColor {
+public:
+    ~Panel() override;
+    bool init() override;
+
+    virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchCancelled(engine::Touch* touch, engine::Event* event);
+
+    // Base slide-up show and slide-down unshow (used by the rules help).
+    void show();
+    void unshow();
+
+    // Registers a menu to receive forwarded touches (appends to menus and a false flag to menuTouched).
+    void registerMenu(engine::Menu* menu);
+
+    engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener;
+    float scale = 1;
+    engine::LayerRGBA* content = nullptr;
+    engine::RefList<engine::Bool> menuTouched;
+    engine::RefList<engine::Menu> menus;
+};

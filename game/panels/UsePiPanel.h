@@ -1,0 +1,18 @@
+// The September-animal question: count the sake cup as double junk (yes) or as an animal (no).
+#pragma once
+
+#include "panels/Panel.h"
+
+class UsePiPanel : public Panel {
+public:
+    static engine::RefPtr<UsePiPanel> create();
+    bool init() override;
+    void show();
+    void unshow();
+    void onBtnYes(engine::Ref* sender);
+    void onBtnNo(engine::Ref* sender);
+
+    engine::Sprite* picture = nullptr;
+    engine::MenuItemImage* yesButton = nullptr;
+    engine::MenuItemImage* noButton = nullptr;
+};

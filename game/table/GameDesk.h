@@ -1,0 +1,273 @@
+// The game table: one layer that owns the whole game between the human and the computer (the 50 cards,
+// the stock, the desk, both players, whose turn it is, the state of the deal, the desk bookkeeping and
+// every panel, counter and sign it shows). Every rule of the game is an operation of this class.
+//
+// The operations are split by group into these sources:
+//   GameDesk.cpp  creation, destruction, random source, observer
+//   deal.cpp      state and deal: init (data), reset, randCard, gameBegin, sendCard, sendDeskCard,
+//                 moveDeskCard, start
+//   turn.cpp      turn flow: playerActive, otherOutCard, playerOutCard, afterOutCard, openOneCard,
+//                 afterOpenCard
+//   capture.cpp   capture resolution: calGainCard, the choice panels' continuations, getEnemySkin,
+//                 pressed, kiss
+//   combos.cpp    combinations, the September animal, Go and Stop
+//   payment.cpp   gameFinish, updateNumbers, the saved totals, the one-time import, advertisements
+//   computer.cpp  the computer's choice of card
+//   layout.cpp    positions, flights, drawing order, bomb dummies, the title-to-table flip
+//   scene.cpp     building the screen (title face and playing face), the buttons, playSound
+//
+// Player-indexed pairs are [0] computer, [1] human. Game state changes at once when an operation runs;
+// only the visuals follow, paced by fixed delays run as action sequences on this node.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "util/Random.h"
+
+class Card;
+class Player;
+class Number;
+class SoundButton;
+class SelOnePanel;
+class ShowCardPanel;
+class UsePiPanel;
+class GoStopPanel;
+class ScorePanel;
+class HelpPanel;
+
+// Hears what happens on the table, for the simulator's log and for tests. Every call is made at the
+// moment the game state changes (not when the visuals land). All default to nothing.
+class GameObserver {
+public:
+    virtual ~GameObserver() = default;
+    // A turn begins (playerActive).
+    virtual void onTurnBegin(int /*player*/) {}
+    // A card leaves the player's hand (the out card; also a bonus card or a bomb dummy).
+    virtual void onCardPlayed(int /*player*/, Card* /*card*/) {}
+    // A stock card was flipped onto the desk or drawn into a hand.
+    virtual void onCardFlipped(Card* /*card*/) {}
+    // A card was credited to a capture pile of the player (from the desk or the deal).
+    virtual void onCardCaptured(int /*player*/, Card* /*card*/) {}
+    // A junk card moved from the opponent's skin pile to the player's.
+    virtual void onJunkTaken(int /*player*/, Card* /*card*/) {}
+    // One of "shake", "bomb", "bonus", "kiss", "ppuk", "ttadak", "four", "sweep", "september".
+    virtual void onEvent(int /*player*/, const std::string& /*event*/) {}
+    // The turn's captures are settled and the Go/Stop test is about to run (afterCheckJunJu).
+    virtual void onTurnSettled(int /*player*/) {}
+    // A deal was void (four of a month on the desk) and is dealt again.
+    virtual void onRedeal() {}
+    // gameFinish ran with this result code, after the payment.
+    virtual void onDealFinished(int /*result*/) {}
+};
+
+class GameDesk : public engine::Layer {
+public:
+    static engine::RefPtr<GameDesk> create();
+    GameDesk();
+    ~GameDesk() override;
+    bool init() override;
+
+    // --- random source and test hooks ---
+    // The source used by the shuffle; systemRandom() by default.
+    void setRandomSource(RandomSource source) { random = std::move(source); }
+    // Stacks the next deal: the 50 codes in the order they are drawn (first ten to the human's hand,
+    // the next ten to the computer's, the next eight to desk slots 0..7, then the stock from its top).
+    // Used once, by the next shuffle.
+    void stackDeck(std::vector<int> codesInDrawOrder) { stackedDeck = std::move(codesInDrawOrder); }
+    void setObserver(GameObserver* o) { observer = o; }
+
+    // --- state and deal ---
+    void reset();
+    void randCard();
+    void gameBegin();
+    void sendCard();
+    void sendDeskCard();
+    void moveDeskCard();
+    void start();
+
+    // --- turn flow ---
+    void playerActive(int player);
+    void otherOutCard();
+    void playerOutCard(int player, Card* card);
+    void afterOutCard();
+    float openOneCard();
+    void afterOpenCard();
+    // The hint type of a human hand card for the current desk (0..3).
+    int hintTypeFor(Card* card) const;
+
+    // --- capture resolution ---
+    void calGainCard();
+    void selSameOutCard(Card* first, Card* second);
+    void selSameOpenCard(Card* first, Card* second);
+    void afterSelOutCard();
+    void afterSelOpenCard();
+    float getEnemySkin(int player, int count, float delay);
+    void pressed(int month, float delay);
+    void kiss(float delay);
+    void closePressed();
+
+    // --- combinations, September animal, Go and Stop ---
+    float playerGetCard(int player, Card* card, float delay);
+    void guang(int player, int count, float delay);
+    void bird(int player, float delay);
+    void hongDan(int player, float delay);
+    void caoDan(int player, float delay);
+    void qingDan(int player, float delay);
+    void closeBird();
+    void closeHongDan();
+    void closeCaoDan();
+    void closeQingDan();
+    void closeGo();
+    void checkJunJu();
+    void onYes();
+    void onNo();
+    void afterCheckJunJu();
+    void go(int count);
+    void stop();
+    void onGo();
+    void onStop();
+
+    // --- end of a deal, payment, saved totals ---
+    void gameFinish(int result);
+    void gameOver(engine::Node* node, int result);
+    void updateNumbers();
+    void getOldScore();
+    void showInterstitial();
+    void showBanner();
+    void hideBanner();
+    void hideInterstitial();
+
+    // --- computer opponent ---
+    Card* getComputerOutCard();
+
+    // --- layout and card movement ---
+    engine::Size getFrameSize() const;
+    float getCardCenter() const;
+    void initPoint();
+    float getDistance(engine::Vec2 a, engine::Vec2 b) const;
+    float getMoveTime(float distance, float speed) const;
+    int findMonthDeskPos(int month) const;
+    float playerGetLightCard(int player, Card* card, float delay);
+    float playerGetPointCard(int player, Card* card, float delay);
+    float playerGetStripCard(int player, Card* card, float delay);
+    float playerGetSkinCard(int player, Card* card, float delay);
+    void playerGetHandCard(int player, Card* card);
+    void adjustDeskCard();
+    void orderDeskCard();
+    void orderDeskCardAfter(float delay);
+    void addBombCard(int player);
+    void onFlipHalf();
+    void onFlipFinish();
+    void showOrder();
+    // Stack position of the next card of slot i that already holds c cards.
+    engine::Vec2 stackPos(int slot, int count) const;
+
+    // --- scene and controls ---
+    void menuStartBtnCallback(engine::Ref* sender);
+    void menuRulesBtnCallback(engine::Ref* sender);
+    void menuRulesGameBtnCallback(engine::Ref* sender);
+    void menuAgainBtnCallback(engine::Ref* sender);
+    void playSound(const std::string& name);
+    void playSoundCallback(engine::Node* node, const std::string& name);
+    // "_cn", "_cnt", "_jp" or "" for the stored interface language.
+    static std::string languageSuffix(int language);
+    // "base.png" → "base<suffix>.png" for the stored language.
+    std::string localizedImage(const std::string& baseName) const;
+
+    // Runs fn after `delay` seconds as a delay + call-back sequence on this node.
+    void after(float delay, std::function<void()> fn);
+
+    // --- fields (the table's state) ---
+    bool handPlayable = false;
+    float scale = 1;
+    bool twoRowDesk = false;
+    engine::RefList<Card> bombCards;
+    engine::RefList<Player> players;
+    int turnPlayer = 0;
+    engine::RefList<Card> stock;
+    engine::RefList<Card> deskCards;
+    engine::RefList<Card> allCards;
+    std::array<engine::Vec2, 15> deskSlotPos{};
+    std::array<engine::Vec2, 2> lightPilePos{}, pointPilePos{};
+    std::array<std::array<engine::Vec2, 28>, 2> skinSlotPos{};
+    std::array<engine::Vec2, 2> stripPilePos{};
+    std::array<std::array<engine::Vec2, 10>, 2> handSlotPos{};
+    engine::RefList<Number> bombShakeNumbers, pressedNumbers, goNumbers, pointNumbers, scoreNumbers;
+    engine::MenuItemImage* againButton = nullptr;
+    int deskStackDX = 0, deskStackDY = 0;
+    Card* chosenOutTarget = nullptr;
+    Card* chosenOpenTarget = nullptr;
+    std::array<int, 15> monthDeskCount{};
+    std::array<int, 15> slotMonth{};
+    Card* openCard = nullptr;
+    Card* playedCard = nullptr;
+    int gameState = 0;
+    int nextFirstPlayer = 1;
+    bool humanWon = false;
+    bool fourOfMonthEnd = false;
+    int interstitialCounter = 0;
+    bool touchLocked = false;
+    bool startPressed = false;
+    bool meoungDda = false, piBak = false, guangBak = false;
+    std::array<int, 50> cardIdTable{};
+    bool goBak = false;
+    int skinToTake = 0;
+    int baseScore = 0, doubleCount = 0;
+    bool doubleBonusOnDesk = false, tripleBonusOnDesk = false;
+    int doubleBonusMonth = 0, tripleBonusMonth = 0;
+    int bonusDealtCount = 0;
+
+    engine::Sprite* background = nullptr;
+    engine::Layer* menuLayer = nullptr;
+    engine::Layer* cardLayer = nullptr;
+    engine::Sprite* humanTurnLight = nullptr;
+    engine::Sprite* computerTurnLight = nullptr;
+    engine::Sprite* goSign = nullptr;
+    engine::Sprite* grassDaySign = nullptr;
+    engine::Sprite* cleanDaySign = nullptr;
+    engine::Sprite* redDaySign = nullptr;
+    engine::Sprite* birdSign = nullptr;
+    engine::RefList<engine::SpriteFrame> grassDayFrames, cleanDayFrames, redDayFrames, birdFrames;
+    engine::Sprite* threeLightSign = nullptr;
+    engine::Sprite* fourLightSign = nullptr;
+    engine::Sprite* fiveLightSign = nullptr;
+    engine::Sprite* pressedSign = nullptr;
+    engine::Sprite* pressedShadow = nullptr;
+    std::array<engine::Sprite*, 2> skinCountFrame{};
+    std::array<engine::Label*, 2> skinCountLabel{};
+    SelOnePanel* outChoicePanel = nullptr;
+    SelOnePanel* openChoicePanel = nullptr;
+    ShowCardPanel* showCardPanel = nullptr;
+    UsePiPanel* usePiPanel = nullptr;
+    GoStopPanel* goStopPanel = nullptr;
+    ScorePanel* scorePanel = nullptr;
+    HelpPanel* titleHelpPanel = nullptr;
+    HelpPanel* gameHelpPanel = nullptr;
+    SoundButton* soundButton = nullptr;
+    engine::Menu* gameMenu = nullptr;  // the in-game help button and againButton
+
+    // Working values of one capture resolution (capture order number and latest arrival).
+    int captureK = 1;
+    float captureT = 0;
+
+    RandomSource random;
+    std::vector<int> stackedDeck;
+    GameObserver* observer = nullptr;
+
+private:
+    // Building the playing face and the title face (scene.cpp); called by init.
+    bool buildTitleFace();
+    bool buildPlayingFace();
+    // Building the data (deal.cpp): players, saved totals, the 50 cards; called by buildPlayingFace.
+    void initData();
+    // Capture helpers (capture.cpp).
+    void captureCard(Card* card);
+    void outStep(int nOut);
+    void openStep(int nOpen);
+    void handOver();
+    void reseatRemaining(int month);
+    bool captureBonusByOutRule(Card* card, int outMonth);
+};

@@ -1,0 +1,23 @@
+// An integer drawn with digit pictures cut from one sheet of equal cells (0..9, then optional signs).
+// The widget's position is the left edge of the number at the digits' vertical centre.
+#pragma once
+
+#include <string>
+
+#include "engine/engine.h"
+
+class Number : public engine::LayerRGBA {
+public:
+    static engine::RefPtr<Number> create(const std::string& imageName, int cellCount);
+    bool initWithImage(const std::string& imageName, int cellCount);
+    void setNumber(int value);
+    int getNumber() const { return number; }
+    engine::Size getNumberSize() const;
+    void drawNum();
+
+    int number = 0;
+    int cellCount = 10;
+    engine::RefPtr<engine::String> imageName;
+    float scale = 1;
+    engine::RefList<engine::Sprite> digits;
+};

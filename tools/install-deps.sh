@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the game needs to build, test and play, when any is missing.
+# Usage: tools/install-deps.sh [build|play|test]   (test also brings the tools some tests use)
+set -euo pipefail
+
+what=${1:-build}
+pkgs=(build-essential cmake ninja-build pkg-config
+      libfreetype-dev libfontconfig-dev fonts-liberation fonts-noto-cjk nlohmann-json3-dev
+      libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev)
+case "$what" in
+  test) pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool valgrind clang libclang-rt-14-dev) ;;
+  play|build) ;;
+  *) echo "usage: $0 [build|play|test]" >&2; exit 2 ;;
+esac
+
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -q
+"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
