@@ -264,7 +264,7 @@ def scene(ctx, cid):
             for (x, y) in ((24, 40), (60, 26), (94, 44)):
                 M.iris_flower(ctx, x, y, 1.1)
     elif m == 6:
-        M.peony(ctx)
+        M.peony(ctx, variant=1 if kind == SKIN else 0)
         if cid == 0x61:
             M.butterfly(ctx, 40, 40, 1.2, -0.3, PAL['blue_light'], PAL['yellow'])
             M.butterfly(ctx, 86, 60, 1.0, 0.4, PAL['yellow'], PAL['blue'])

@@ -363,6 +363,10 @@ def peony(ctx, variant=0):
         peony_leaf(ctx, x, y, s, a)
     peony_flower(ctx, 40, 108, 24)
     peony_flower(ctx, 86, 122, 20)
+    if variant == 1:
+        for (x, y, s, a) in ((70, 76, 1.3, 0.5), (96, 64, 1.2, 1.2), (50, 64, 1.1, -0.6)):
+            peony_leaf(ctx, x, y, s, a)
+        peony_flower(ctx, 78, 52, 19)
 
 
 def butterfly(ctx, cx, cy, s, rot, wing, spot):
@@ -509,31 +513,39 @@ def full_moon(ctx, cx, cy, r):
 
 
 def goose(ctx, cx, cy, s, flap):
+    """A wild goose in flight, heading left: long neck, broad beating wings."""
     ctx.save()
     ctx.translate(cx, cy)
     ctx.scale(s, s)
-    ctx.new_path()
-    # body with neck stretched to the left
-    smooth(ctx, [(-14, -1), (-8, -3), (2, -3), (10, -1), (14, 1), (8, 3), (-4, 3), (-10, 1)], close=True)
-    set_rgb(ctx, INK)
-    ctx.fill()
-    ellipse(ctx, -15, -2, 2.6, 2.0)
-    ctx.fill()
-    ctx.new_path()
-    poly(ctx, [(-17.5, -2), (-21, -1), (-17.5, -0.5)])
-    set_rgb(ctx, PAL['orange'])
-    ctx.fill()
-    # wings
+    ctx.rotate(-0.18)
+    col = (0.16, 0.13, 0.13)
+    # far wing
     ctx.new_path()
     if flap:
-        poly(ctx, [(-3, -2), (4, -16), (8, -14), (6, -2)])
+        smooth(ctx, [(-2, -1), (2, -10), (10, -18), (16, -19), (12, -10), (8, -1)], close=True)
     else:
-        poly(ctx, [(-3, -2), (6, -12), (12, -10), (6, -1)])
-    set_rgb(ctx, INK)
+        smooth(ctx, [(-2, -1), (4, -6), (14, -9), (20, -7), (12, -2), (8, 0)], close=True)
+    set_rgb(ctx, PAL['ink_soft'])
+    ctx.fill()
+    # body, neck and head
+    ctx.new_path()
+    smooth(ctx, [(-20, -2), (-14, -3), (-6, -2), (4, -3), (12, -1), (16, 2), (10, 3), (-2, 3), (-10, 1),
+                 (-16, 0)], close=True)
+    set_rgb(ctx, col)
+    ctx.fill()
+    ellipse(ctx, -20, -2.2, 2.6, 2.0)
     ctx.fill()
     ctx.new_path()
-    poly(ctx, [(-1, 1), (6, 12), (10, 10), (5, 1)])
-    set_rgb(ctx, PAL['ink_soft'])
+    poly(ctx, [(-22.2, -3), (-26, -2), (-22.2, -1)])
+    set_rgb(ctx, PAL['gold_dark'])
+    ctx.fill()
+    # near wing
+    ctx.new_path()
+    if flap:
+        smooth(ctx, [(-4, 0), (-2, -12), (4, -24), (10, -27), (9, -16), (6, -2)], close=True)
+    else:
+        smooth(ctx, [(-4, 1), (0, 8), (6, 16), (12, 18), (10, 8), (6, 1)], close=True)
+    set_rgb(ctx, col)
     ctx.fill()
     ctx.restore()
 
@@ -622,31 +634,39 @@ def sake_cup(ctx, cx, cy):
 
 # ---------------------------------------------------------------- October: maple
 def maple_leaf(ctx, cx, cy, r, rot, col):
+    """A palmate maple leaf: five pointed lobes and a short stem."""
     ctx.save()
     ctx.translate(cx, cy)
     ctx.rotate(rot)
+    lobes = [(-90, 1.0), (-50, 0.86), (-130, 0.86), (-12, 0.55), (-168, 0.55)]
     ctx.new_path()
-    lobes = 7
-    for i in range(lobes * 2):
-        a = -math.pi / 2 + i * math.pi / lobes
-        if a > math.pi * 0.35 and a < math.pi * 0.65:
-            rr = r * 0.25
-        else:
-            rr = r if i % 2 == 0 else r * 0.42
-        x, y = math.cos(a) * rr, math.sin(a) * rr
-        if i == 0:
-            ctx.move_to(x, y)
-        else:
-            ctx.line_to(x, y)
-    ctx.close_path()
+    for (deg, ln) in lobes:
+        a = math.radians(deg)
+        L = r * ln
+        ca, sa = math.cos(a), math.sin(a)
+        px, py = -sa, ca          # perpendicular
+        w = L * 0.30
+        tip = (ca * L, sa * L)
+        ctx.move_to(0, 0)
+        ctx.curve_to(ca * L * 0.3 + px * w, sa * L * 0.3 + py * w, ca * L * 0.7 + px * w * 0.8,
+                     sa * L * 0.7 + py * w * 0.8, *tip)
+        ctx.curve_to(ca * L * 0.7 - px * w * 0.8, sa * L * 0.7 - py * w * 0.8, ca * L * 0.3 - px * w,
+                     sa * L * 0.3 - py * w, 0, 0)
+        ctx.close_path()
     set_rgb(ctx, col)
-    ctx.fill_preserve()
+    ctx.fill()
     set_rgb(ctx, PAL['red_dark'])
-    ctx.set_line_width(0.7)
-    ctx.stroke()
+    ctx.set_line_width(0.6)
+    for (deg, ln) in lobes:
+        a = math.radians(deg)
+        ctx.new_path()
+        ctx.move_to(0, 0)
+        ctx.line_to(math.cos(a) * r * ln * 0.8, math.sin(a) * r * ln * 0.8)
+        ctx.stroke()
     ctx.new_path()
-    ctx.move_to(0, r * 0.2)
-    ctx.line_to(0, r * 0.8)
+    ctx.move_to(0, 0)
+    ctx.line_to(0, r * 0.55)
+    ctx.set_line_width(0.9)
     ctx.stroke()
     ctx.restore()
 
