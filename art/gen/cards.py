@@ -226,7 +226,7 @@ def scene(ctx, cid):
     if m == 1:
         if cid == 0x11:
             M.sky_band(ctx, 0, 120, PAL['crimson'], (0.99, 0.80, 0.60))
-            M.sun(ctx, 84, 58, 20)
+            M.sun(ctx, 86, 90, 19)
             M.hill(ctx, [(-6, 150), (40, 132), (90, 142), (124, 130)], PAL['green_dark'])
             M.pine(ctx)
             M.crane(ctx)
@@ -279,9 +279,9 @@ def scene(ctx, cid):
             M.pampas_hill(ctx, 112)
         elif cid == 0x82:
             M.sky_band(ctx, 0, 130, PAL['crimson'], (0.98, 0.60, 0.40))
-            M.goose(ctx, 80, 34, 1.25, True)
-            M.goose(ctx, 52, 56, 1.25, False)
-            M.goose(ctx, 24, 78, 1.25, True)
+            M.goose(ctx, 88, 36, 1.15, True)
+            M.goose(ctx, 60, 60, 1.15, False)
+            M.goose(ctx, 34, 84, 1.15, True)
             M.pampas_hill(ctx, 112)
         else:
             M.sky_band(ctx, 0, 100, (0.99, 0.88, 0.80), PAL['paper'])

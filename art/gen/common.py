@@ -87,7 +87,7 @@ def to_pil(surf):
     out[..., 1] = np.where(a > 0, g * 255.0 / safe, 0)
     out[..., 2] = np.where(a > 0, b * 255.0 / safe, 0)
     out[..., 3] = a
-    return Image.fromarray(np.clip(out + 0.5, 0, 255).astype(np.uint8), 'RGBA')
+    return Image.fromarray(np.clip(out + 0.5, 0, 255).astype(np.uint8), 'RGBA').copy()
 
 
 def from_pil(img):
@@ -306,6 +306,7 @@ def text_path_centered(ctx, text, cx, cy, family, size, bold=True, max_w=None):
 def fancy_text(ctx, text, cx, cy, family, size, fill, outline=None, outline_w=0.0,
                outline2=None, outline2_w=0.0, bold=True, max_w=None, shadow=None):
     """Text with up to two outlines (outer first) and an optional offset shadow."""
+    ctx.set_line_join(cairo.LINE_JOIN_ROUND)
     if shadow is not None:
         ctx.save()
         ctx.new_path()

@@ -513,40 +513,52 @@ def full_moon(ctx, cx, cy, r):
 
 
 def goose(ctx, cx, cy, s, flap):
-    """A wild goose in flight, heading left: long neck, broad beating wings."""
+    """A wild goose in flight, heading left: long neck, slim body, raised or lowered wings."""
     ctx.save()
     ctx.translate(cx, cy)
     ctx.scale(s, s)
-    ctx.rotate(-0.18)
-    col = (0.16, 0.13, 0.13)
-    # far wing
-    ctx.new_path()
+    ctx.rotate(-0.12)
+    col, far = (0.12, 0.10, 0.10), (0.32, 0.28, 0.28)
+
+    def wing(tip, colour, root=(-3, -1), back=(5, 0)):
+        tx, ty = tip
+        ctx.new_path()
+        ctx.move_to(*root)
+        ctx.curve_to(root[0] - 1, root[1] + ty * 0.45, tx - 6, ty * 0.95, tx, ty)
+        ctx.curve_to(tx - 1, ty * 0.6, back[0] + 1, back[1] + ty * 0.25, *back)
+        ctx.close_path()
+        set_rgb(ctx, colour)
+        ctx.fill()
+
     if flap:
-        smooth(ctx, [(-2, -1), (2, -10), (10, -18), (16, -19), (12, -10), (8, -1)], close=True)
+        wing((-6, -17), far, (-4, -1), (6, 0))
     else:
-        smooth(ctx, [(-2, -1), (4, -6), (14, -9), (20, -7), (12, -2), (8, 0)], close=True)
-    set_rgb(ctx, PAL['ink_soft'])
-    ctx.fill()
-    # body, neck and head
-    ctx.new_path()
-    smooth(ctx, [(-20, -2), (-14, -3), (-6, -2), (4, -3), (12, -1), (16, 2), (10, 3), (-2, 3), (-10, 1),
-                 (-16, 0)], close=True)
+        wing((13, 11), far, (-1, 1), (8, 0))
+    # body, tail, neck and head
+    ellipse(ctx, 1, 0, 11, 3.6, 0.05)
     set_rgb(ctx, col)
     ctx.fill()
-    ellipse(ctx, -20, -2.2, 2.6, 2.0)
+    ctx.new_path()
+    poly(ctx, [(10, -1), (17, -3), (16, 1), (10, 2)])
     ctx.fill()
     ctx.new_path()
-    poly(ctx, [(-22.2, -3), (-26, -2), (-22.2, -1)])
+    ctx.move_to(-8, -0.5)
+    ctx.line_to(-19, -3)
+    ctx.set_line_width(2.6)
+    ctx.stroke()
+    ellipse(ctx, -20.5, -3.4, 2.8, 2.2)
+    ctx.fill()
+    ctx.new_path()
+    poly(ctx, [(-22.8, -4.2), (-27, -3.2), (-22.8, -2.4)])
     set_rgb(ctx, PAL['gold_dark'])
     ctx.fill()
-    # near wing
-    ctx.new_path()
-    if flap:
-        smooth(ctx, [(-4, 0), (-2, -12), (4, -24), (10, -27), (9, -16), (6, -2)], close=True)
-    else:
-        smooth(ctx, [(-4, 1), (0, 8), (6, 16), (12, 18), (10, 8), (6, 1)], close=True)
-    set_rgb(ctx, col)
+    ellipse(ctx, -16.5, -2.6, 1.6, 1.0)
+    set_rgb(ctx, PAL['cream'])
     ctx.fill()
+    if flap:
+        wing((8, -21), col, (-5, -1), (8, 0))
+    else:
+        wing((5, 18), col, (-5, 1), (7, 0))
     ctx.restore()
 
 
@@ -574,19 +586,25 @@ def chrysanthemum(ctx, cx, cy, r, petal=None, centre=None):
 
 
 def chrys_leaf(ctx, x, y, s, rot):
+    """A lobed chrysanthemum leaf with a midrib."""
     ctx.save()
     ctx.translate(x, y)
     ctx.rotate(rot)
     ctx.scale(s, s)
     ctx.new_path()
-    smooth(ctx, [(0, 0), (-6, -6), (-5, -12), (-8, -16), (-3, -22), (0, -20), (3, -22), (8, -16),
-                 (5, -12), (6, -6)], close=True)
-    ctx.restore()
+    pts = [(0, 0), (-4, -3), (-8, -4), (-6, -8), (-9, -12), (-5, -14), (-6, -19), (-2, -18), (0, -24),
+           (2, -18), (6, -19), (5, -14), (9, -12), (6, -8), (8, -4), (4, -3)]
+    poly(ctx, pts)
     set_rgb(ctx, PAL['green'])
     ctx.fill_preserve()
     set_rgb(ctx, PAL['green_dark'])
     ctx.set_line_width(0.8)
     ctx.stroke()
+    ctx.new_path()
+    ctx.move_to(0, 0)
+    ctx.line_to(0, -20)
+    ctx.stroke()
+    ctx.restore()
 
 
 def chrysanthemums(ctx, variant=0, cup=False):

@@ -42,4 +42,6 @@ public:
     engine::RefPtr<MyScrollView> scrollView;
     engine::Menu* closeMenu = nullptr;
     engine::MenuItemImage* closeButton = nullptr;
+    // Times the help has been shown; a delayed hide from unshow only applies while no show came after it.
+    int openCount = 0;
 };

@@ -23,6 +23,12 @@ public:
     // Registers a menu to receive forwarded touches (appends to menus and a false flag to menuTouched).
     void registerMenu(engine::Menu* menu);
 
+    // The slide-in of the decision panels: content from just beyond the right edge of the screen to
+    // 10·scale from it, at a height of 600·scale, fading in over 0.35 s; slideOut runs it backwards.
+    // pictureWidth is the drawn width of the panel's picture.
+    void slideIn(float pictureWidth);
+    void slideOut(float pictureWidth);
+
     engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener;
     float scale = 1;
     engine::LayerRGBA* content = nullptr;

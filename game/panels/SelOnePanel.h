@@ -18,4 +18,7 @@ public:
     Card* rightCard = nullptr;
     engine::Sprite* picture = nullptr;
     bool forOutCard = false;
+    // True from show until the first accepted tap or unshow: one choice per showing, so a second tap
+    // while the panel slides away is not taken as a second choice.
+    bool awaitingChoice = false;
 };

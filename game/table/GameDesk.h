@@ -253,6 +253,14 @@ public:
     int captureK = 1;
     float captureT = 0;
 
+    // The question the table is waiting for the human to answer, if any. Set when the table opens the
+    // panel, cleared when the answer arrives; an answer that comes when its question is not open (a
+    // second tap while the panel slides away) changes nothing in the game.
+    enum class Question { None, OutChoice, OpenChoice, September, GoStop };
+    Question pendingQuestion = Question::None;
+    // The money the winner of the last finished deal received (and the loser paid).
+    int paidAmount = 0;
+
     RandomSource random;
     std::vector<int> stackedDeck;
     GameObserver* observer = nullptr;
@@ -263,11 +271,29 @@ private:
     bool buildPlayingFace();
     // Building the data (deal.cpp): players, saved totals, the 50 cards; called by buildPlayingFace.
     void initData();
+    // Deal helpers (deal.cpp): a bonus card lying on the desk during the deal goes to the leader's skin
+    // pile (z-order after orderDelay, move after moveDelay more); the replacement flips' continuation.
+    void dealtBonusToLeader(Card* card, float orderDelay, float moveDelay);
+    void continueDealAfterFlip(float flightTime);
+    // Turn helpers (turn.cpp): the lowest free desk slot; whether a card is a flipped bonus card that
+    // lies on the desk; the hints of the human's hand for the current desk.
+    int lowestFreeSlot() const;
+    bool isFlippedBonusOnDesk(Card* card) const;
+    void showHumanHints();
+    void startTurnLightBlink(engine::Sprite* on, engine::Sprite* off);
+    // Layout helper (layout.cpp): the capture flight shared by the four piles.
+    float flyToPile(int player, Card* card, float delay, engine::Vec2 target, bool skin);
     // Capture helpers (capture.cpp).
     void captureCard(Card* card);
-    void outStep(int nOut);
-    void openStep(int nOpen);
     void handOver();
     void reseatRemaining(int month);
     bool captureBonusByOutRule(Card* card, int outMonth);
+    bool outStep();
+    bool openStep();
+    Card* chosenDeskCard(Card* display, int month, Card* self) const;
+    void notifyEvent(const char* event);
+    // Combination helpers (combos.cpp): the September animal to the skin pile, its move starting after
+    // `delay`; returns the move's duration, or a negative value when the animal is not in the point pile.
+    float septemberToSkin(int player, float delay);
+    bool bothHandsEmpty() const;
 };

@@ -14,6 +14,9 @@ public:
     int getNumber() const { return number; }
     engine::Size getNumberSize() const;
     void drawNum();
+    // The sign sprite for a negative value on a sheet without a minus cell: "num_minus.png", else a
+    // drawn bar of the cell's size.
+    engine::RefPtr<engine::Sprite> ownMinus(float cellWidth, float cellHeight) const;
 
     int number = 0;
     int cellCount = 10;

@@ -11,7 +11,7 @@
 
 #include "app/GameApp.h"
 #include "app/MainScene.h"
-#include "backends/headless/Harness.h"
+#include "headless/Harness.h"
 #include "cards/Card.h"
 #include "players/Player.h"
 #include "table/GameDesk.h"

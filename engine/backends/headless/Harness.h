@@ -9,6 +9,7 @@
 // application is in the background; the director then advances nothing.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ public:
     std::size_t count(const std::string& name) const;
     void clear() { entries_.clear(); }
     const double* clock = nullptr;  // set by the harness
+    // When set (by the harness), the time of an entry: the exact virtual moment of the call-back that
+    // asked for the sound, also in the middle of a frame. Otherwise *clock, otherwise 0.
+    std::function<double()> timeSource;
 
 private:
     std::vector<PlayedSound> entries_;
@@ -104,6 +108,9 @@ private:
     std::string resourcesDir_, settingsFolder_;
     bool ownsSettingsFolder_ = false;
     double now_ = 0;
+    // While a frame runs: the clock at its start and the scheduler's time then (for the sound log).
+    bool inFrame_ = false;
+    double frameStart_ = 0, schedulerAtFrameStart_ = 0;
     SoundLog sounds_;
 };
 

@@ -32,6 +32,8 @@ public:
     virtual float timeToNextEvent() const = 0;
     // A fresh copy that can be run on another node (or again).
     virtual RefPtr<Action> clone() const = 0;
+    // True for actions that never end by themselves (repeat forever, or a group holding one).
+    virtual bool isEndless() const { return false; }
 
     Node* getTarget() const { return target_; }
     Node* getOriginalTarget() const { return originalTarget_; }
@@ -51,7 +53,7 @@ public:
     float getElapsed() const { return elapsed_; }
     void startWithTarget(Node* target) override;
     float step(float dt) override;
-    bool isDone() const override { return started_ && elapsed_ >= duration_; }
+    bool isDone() const override { return done_; }
     float timeToNextEvent() const override;
     virtual void update(float t) = 0;
 
@@ -60,6 +62,7 @@ protected:
     float duration_ = 0;
     float elapsed_ = 0;
     bool started_ = false;
+    bool done_ = false;  // reached its end (update(1) has run)
 };
 
 // Base of actions that fire once and take no time.
@@ -210,6 +213,7 @@ public:
     float timeToNextEvent() const override;
     void update(float) override {}
     RefPtr<Action> clone() const override;
+    bool isEndless() const override;
 protected:
     std::vector<RefPtr<Action>> actions_;
     std::size_t current_ = 0;
@@ -230,6 +234,7 @@ public:
     float timeToNextEvent() const override;
     void update(float) override {}
     RefPtr<Action> clone() const override;
+    bool isEndless() const override;
 protected:
     std::vector<RefPtr<Action>> actions_;
 };
@@ -245,9 +250,10 @@ public:
     float timeToNextEvent() const override;
     void update(float) override {}
     RefPtr<Action> clone() const override;
+    bool isEndless() const override { return inner_ && inner_->isEndless(); }
 protected:
     RefPtr<Action> inner_;
-    unsigned times_ = 1, done_ = 0;
+    unsigned times_ = 1, runs_ = 0;
 };
 
 // Runs an action again and again until stopped. Its inner action must take time.
@@ -261,6 +267,7 @@ public:
     float timeToNextEvent() const override;
     void update(float) override {}
     RefPtr<Action> clone() const override;
+    bool isEndless() const override { return true; }
 protected:
     RefPtr<Action> inner_;
 };

@@ -1,8 +1,10 @@
 // The application object, the device language, the log line and the platform bridge.
 //
 // One Application is "running" at a time: the one that the backend (or a test harness) made current with
-// makeCurrent(); Application::getInstance() returns it. Each application owns its own Director and
-// Settings, so two applications (or tables) can live in one process; only the accessor is shared.
+// makeCurrent(); Application::getInstance() returns it. The first application constructed while none is
+// current becomes current, and a destroyed application stops being current (getInstance() is then null).
+// Each application owns its own Director and Settings, so two applications (or tables) can live in one
+// process; only the accessor is shared.
 #pragma once
 
 #include <functional>
@@ -88,7 +90,8 @@ public:
 
     Director* getDirector() { return &director_; }
     // The settings store; opened at the folder given by setSettingsFolder (default: the user's data folder)
-    // on first use.
+    // on first use. Changing the folder while a store is open closes it (pointers to it become invalid);
+    // the next getSettings opens the new folder.
     Settings* getSettings();
     void setSettingsFolder(std::string folder);
     PlatformBridge* getBridge() { return &bridge_; }
@@ -104,7 +107,9 @@ private:
     LanguageType language_ = LanguageType::ENGLISH;
 };
 
-// One diagnostic line on stderr (printf-style); silenced when logging is switched off.
+// One diagnostic line on stderr (printf-style), prefixed "gostop: ", a trailing newline optional;
+// silenced when logging is switched off. (The settings store and font system report file problems
+// on stderr whether or not logging is on.)
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void setLogEnabled(bool on);
 

@@ -24,6 +24,7 @@ private:
     AudioSink* sink_ = nullptr;
     std::string resourcesDir_;
     std::unordered_set<std::string> missing_;
+    bool warnedNoSink_ = false;
 };
 
 }  // namespace engine

@@ -5,8 +5,10 @@
 // (stopAnimation, the app in the background) it does nothing at all: no action, timer or scene change
 // advances, so every pending step of the game simply waits; startAnimation resumes them where they were.
 // When the loop runs, mainLoop advances the scheduler by dt and then performs a pending scene
-// replacement. Scenes are replaced at once, with no transition: the old scene leaves (onExit) and is
-// released, the new one enters (onEnter).
+// replacement. Scenes are replaced with no transition: the old scene leaves (onExit) and is released,
+// the new one enters (onEnter). replaceScene called outside a frame does this at once; called from a
+// call-back during a frame, at the end of that frame (so the call-back's own scene is still alive while
+// it runs).
 #pragma once
 
 #include <memory>
@@ -86,7 +88,7 @@ private:
     RefPtr<GLView> view_;
     RefPtr<Scene> running_, next_;
     float interval_ = 1.0f / 60;
-    bool stats_ = false, paused_ = false;
+    bool stats_ = false, paused_ = false, inLoop_ = false;
     unsigned long frames_ = 0;
     Scheduler scheduler_;
     EventDispatcher dispatcher_;

@@ -5,7 +5,16 @@
 // lineHeight = the primary face's line spacing, lines from the top, baseline = top + ascent.
 // The faces are kept for the life of the process (they never change); a font that cannot be found at
 // all is named on stderr once and the text gets an estimated metric (0.6·size per character) so that
-// layouts stay usable.
+// layouts stay usable (its face has an empty path: renderers draw nothing for it).
+//
+// Drawing a layout in a label's node space (origin bottom-left, y up): line i's baseline is at
+// y = layout.height − (line.top + layout.ascent), and a glyph's pen position at x = line.x + glyph.x.
+// Trailing spaces of a wrapped line are not part of it (they hang past its end).
+//
+// Line breaking: at "\n" (also "\r\n"); when wrapping, after spaces, between two ideographic characters
+// (Chinese, Japanese kana, full-width forms) and after a dash inside a word, but never before closing
+// punctuation ("、。，！？）」" …) or after an opening bracket; a word longer than the line is cut
+// where it overflows. Korean is wrapped by words.
 #pragma once
 
 #include <cstdint>
@@ -52,6 +61,13 @@ public:
     int faceFor(const std::string& fontName);
     // A face that has the character, starting with the given face.
     int faceForChar(int primaryFace, uint32_t codepoint);
+    // The face's index inside its font file (collections such as .ttc hold several faces).
+    int faceIndexInFile(int face) const;
+    // The face's family name as fontconfig knows it (for example "Liberation Sans").
+    const std::string& faceFamily(int face) const;
+    // The fontconfig language of the face asked first for characters the primary face lacks
+    // (default "zh-cn"; "zh-tw", "ja" or "ko" pick the regional glyph shapes of the same characters).
+    void setFallbackLanguage(const std::string& language);
 
 private:
     FontSystem();

@@ -30,6 +30,7 @@ public:
                                               TextVAlignment vAlignment = TextVAlignment::TOP);
     bool initWithSystemFont(const std::string& text, const std::string& font, float fontSize, const Size& dimensions,
                             TextHAlignment hAlignment, TextVAlignment vAlignment);
+    Label();
     ~Label() override;
 
     void setString(const std::string& text);
@@ -51,6 +52,8 @@ public:
     // The current layout; rebuilt at once whenever text, font, size, alignment or width change, and the
     // content size set from it.
     const TextLayout& getLayout() const { return *layout_; }
+    // One Text command: the layout in node space, colour = text colour × displayed colour, alpha = text
+    // alpha × displayed opacity; corners = the content rectangle on screen. Nothing for an empty text.
     void draw(DrawList& list, const Affine& nodeToWorld, uint8_t opacity, Color3B color) override;
 
 private:

@@ -35,6 +35,8 @@ namespace engine {
 class Action;
 class Director;
 class DrawList;
+class EventDispatcher;
+class Scheduler;
 
 class Node : public Ref {
 public:
@@ -176,7 +178,22 @@ protected:
     int tag_ = -1;
     std::string name_;
     bool running_ = false;
-    Director* director_ = nullptr;  // the scheduler this node's actions and timers are registered with
+
+private:
+    friend class Scheduler;
+    friend class EventDispatcher;
+    friend class Director;
+    // The scheduler holding this node's actions and timers (null when it holds none), and how many.
+    Scheduler* scheduler_ = nullptr;
+    unsigned scheduledCount_ = 0;
+    // The dispatcher holding listeners of this node (null when none), and how many.
+    EventDispatcher* dispatcher_ = nullptr;
+    unsigned listenerCount_ = 0;
+    // Arrival counter for this node's children (z-order ties).
+    unsigned childArrivals_ = 0;
+    // Stamped by the dispatcher's walk of the running scene when a touch begins.
+    unsigned long touchStamp_ = 0;
+    unsigned touchOrder_ = 0;
 };
 
 // A scene: the root of a tree that the director runs. Content size = the frame; anchor ignored.

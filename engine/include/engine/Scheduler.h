@@ -46,26 +46,31 @@ public:
     std::size_t pendingFiniteCount() const;
     double getTime() const { return time_; }
 
+    // Drops every action and timer (the director's teardown).
+    void clear();
+
 private:
-    struct ActionEntry {
-        RefPtr<Action> action;
-        Node* target;
-        unsigned long serial;
-        bool removed;
+    // One running action or one pending timer. `due` caches the absolute virtual time of its next event.
+    struct Entry {
+        RefPtr<Action> action;           // null for a timer
+        std::function<void(float)> fn;   // the timer's call-back
+        Node* target = nullptr;
+        std::string key;                 // the timer's key
+        float delay = 0;                 // the timer's delay
+        double due = 0;
+        unsigned long serial = 0;
+        bool removed = false;
+        bool endless = false;
     };
-    struct TimerEntry {
-        std::function<void(float)> fn;
-        Node* target;
-        std::string key;
-        float remaining;
-        float delay;
-        unsigned long serial;
-        bool removed;
-    };
+    void push(Entry&& e);
+    void drop(Entry& e);           // marks removed, stops the action, releases the node's count
+    void stepEntry(std::size_t index, float dt);
     void compact();
 
-    std::vector<ActionEntry> actions_;
-    std::vector<TimerEntry> timers_;
+    std::vector<Entry> entries_;
+    std::vector<std::size_t> due_;   // scratch: indices due at the current moment
+    std::size_t removedCount_ = 0;       // entries marked removed, not yet compacted
+    std::size_t live_ = 0, liveEndless_ = 0;
     unsigned long serial_ = 0;
     double time_ = 0;
     int depth_ = 0;

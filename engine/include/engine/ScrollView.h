@@ -3,11 +3,14 @@
 // The container's position is the content offset: offset (0, 0) shows the content's bottom-left corner
 // at the view's bottom-left corner; an offset of (0, viewHeight − contentHeight) shows the content's top.
 // Dragging moves the offset within [viewHeight − contentHeight, 0] (vertically; horizontally the same
-// with widths); a content smaller than the view does not move. Drawing clips to the view's rectangle.
+// with widths); a content smaller than the view does not move (its offset stays 0). Offsets set by the
+// program are kept in the same range. There is no bounce and no deceleration: the content stops where the
+// finger leaves it. Drawing clips to the view's rectangle.
 // The scroll view claims a touch that begins inside its rectangle while it and its ancestors are visible,
 // and does not swallow it.
 #pragma once
 
+#include "engine/Actions.h"
 #include "engine/Node.h"
 #include "engine/Touch.h"
 
@@ -66,6 +69,11 @@ private:
     ScrollViewDelegate* delegate_ = nullptr;
     RefPtr<EventListenerTouchOneByOne> listener_;
     bool dragging_ = false, bounceable_ = false, listenerAdded_ = false;
+    int touchId_ = -1;  // the touch that drags, -1 when none
+    RefPtr<Action> scrollAction_;  // the running animated offset change, if any
+    friend class ScrollOffsetAction;
+    void notifyScrolled();
+    void stopScrollAnimation();
 };
 
 }  // namespace engine

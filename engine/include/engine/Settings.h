@@ -7,17 +7,28 @@
 // (an existing .bad is replaced), the backup is used when it is good, else the defaults; one line on
 // stderr says what happened. A failed write keeps the values in memory and the old file intact, reports
 // one line on stderr and returns false. Values outside the int range read as absent.
+//
+// A file that parses as a JSON object but holds some values of the wrong type (a string, a fraction, a
+// number outside the int range, …) is still loaded: the good keys are kept, the bad ones dropped and
+// named on stderr. A main file that is missing while a good backup exists (the bad file was moved aside
+// and nothing was saved since) loads the backup. A set that leaves the value as the file already holds
+// it writes nothing. Reading an integer key as a bool gives value != 0; a bool read as an integer is 0 or 1.
+// Crash safety: at every moment the folder holds a complete settings.json, old or new (a kill during a
+// write may leave a "settings.json.tmp.*" file behind, which is ignored).
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
 class Settings {
 public:
-    // Opens (and loads) the store in `folder`, creating the folder when it does not exist.
+    // Opens (and loads) the store in `folder`, creating the folder when it does not exist. An empty
+    // folder means defaultFolder(). A folder that cannot be made gives "defaults", and every write fails.
     explicit Settings(std::string folder);
     Settings(const Settings&) = delete;
     Settings& operator=(const Settings&) = delete;
@@ -39,12 +50,27 @@ public:
     static std::string defaultFolder();
     // Parses a settings file's text; false when it is not a valid settings object. Exposed for fuzzing.
     static bool parse(const std::string& text, std::map<std::string, std::variant<int, bool>>& out);
+    // The same, and the keys whose values were dropped (wrong type or out of range) into `dropped`.
+    static bool parse(const std::string& text, std::map<std::string, std::variant<int, bool>>& out,
+                      std::vector<std::string>& dropped);
+
+    // For crash and failure tests: called at each step of a write, in order "temp-written" (the temp file
+    // is complete and synced), "backup-saved" (the old file is kept as the backup), "renamed" (the new file
+    // is in place). Returning false at a step before "renamed" makes the write fail there, as if that
+    // step's system call had failed; the return value of "renamed" is ignored.
+    using WriteHook = std::function<bool(const std::string& step)>;
+    void setWriteHookForTesting(WriteHook hook) { hook_ = std::move(hook); }
 
 private:
     void load();
+    bool loadBackup(std::string& why, std::vector<std::string>& dropped);
+    bool set(const std::string& key, std::variant<int, bool> value);
     std::string folder_;
     std::map<std::string, std::variant<int, bool>> values_;
     std::string outcome_;
+    bool mainIsGood_ = false;  // settings.json on disk is one we loaded or wrote (so it may become the backup)
+    bool synced_ = false;      // settings.json on disk holds exactly values_
+    WriteHook hook_;
 };
 
 }  // namespace engine

@@ -9,7 +9,8 @@
 // and its end (or cancel) even if it would not be asked any more. A claiming listener that swallows
 // stops the touch there: listeners after it are not asked. Listeners that do not claim get nothing more
 // of that touch. Swallowing can be switched at any time; it counts at the moment the touch begins.
-// Listeners registered or removed during a dispatch take effect from the next touch.
+// Listeners registered during a dispatch are asked from the next touch on; a listener removed (or whose
+// node is destroyed) is never called again, also within the dispatch in progress.
 #pragma once
 
 #include <functional>
@@ -64,6 +65,11 @@ private:
 
 class EventDispatcher {
 public:
+    EventDispatcher() = default;
+    ~EventDispatcher();
+    EventDispatcher(const EventDispatcher&) = delete;
+    EventDispatcher& operator=(const EventDispatcher&) = delete;
+
     // The listener is asked at its node's place in the drawing order (see the dispatch rule).
     // The dispatcher retains the listener; it is dropped when the node is destroyed or on removal.
     void addEventListenerWithSceneGraphPriority(EventListenerTouchOneByOne* listener, Node* node);
@@ -86,8 +92,11 @@ private:
         std::vector<RefPtr<EventListenerTouchOneByOne>> claimers;
     };
     Active* find(int id);
+    void stampDrawingOrder(Node* node, unsigned& counter);
+    void finish(int id, Vec2 location, bool cancelled);
     std::vector<RefPtr<EventListenerTouchOneByOne>> listeners_;
     std::vector<Active> active_;
+    unsigned long stamp_ = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,139 @@
+#include "Desktop.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "Options.h"
+#include "app/GameApp.h"
+#include "sdl/SdlPlatform.h"
+#include "table/GameDesk.h"
+#include "ui/Controls.h"
+
+using namespace engine;
+
+namespace desktop {
+
+namespace {
+
+void tapAt(Vec2 p) {
+    Director* director = Director::getInstance();
+    EventDispatcher* d = director->getEventDispatcher();
+    const int id = 99;  // a touch of its own, apart from the mouse's
+    d->touchBegan(director->getRunningScene(), id, p);
+    d->touchEnded(id, p);
+}
+
+}  // namespace
+
+bool Autoplayer::tick(double now) {
+    GameDesk* desk = GameApp::desk();
+    Director* director = Director::getInstance();
+    if (!desk || !director || ui::busy(director)) {
+        idleSince_ = -1;
+        return false;
+    }
+    if (idleSince_ < 0) idleSince_ = now;
+    if (now - idleSince_ < thinkTime) return false;
+    auto p = ui::scriptedTap(desk);
+    if (!p) return false;
+    idleSince_ = -1;
+    tapAt(*p);
+    return true;
+}
+
+int runDesktop(const std::string& programPath, const std::vector<std::string>& args) {
+    ParseResult parsed = parseOptions(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "gostop: %s\nTry 'gostop --help'.\n", parsed.error.c_str());
+        return 2;
+    }
+    const Options& o = parsed.options;
+    if (o.help) {
+        std::fputs(usage().c_str(), stdout);
+        return 0;
+    }
+    if (o.version) {
+#ifdef GOSTOP_VERSION
+        std::printf("gostop %s\n", GOSTOP_VERSION);
+#else
+        std::printf("gostop\n");
+#endif
+        return 0;
+    }
+    std::vector<std::string> tried;
+    std::string resources = findResources(programPath, tried);
+    if (resources.empty()) {
+        std::fprintf(stderr, "gostop: cannot find the game's pictures and sounds (a resources folder); looked in:\n");
+        for (const auto& t : tried) std::fprintf(stderr, "  %s\n", t.c_str());
+        std::fprintf(stderr, "Set GOSTOP_RESOURCES to the folder to use another one.\n");
+        return 1;
+    }
+
+    const bool offscreen = !o.screenshot.empty();
+    GameApp app;
+    app.setCurrentLanguage(o.language ? *o.language : languageFromEnvironment());
+    if (o.seed) app.randomSource = seededRandom(*o.seed);
+
+    // A screenshot never touches the player's own totals unless a folder is asked for.
+    std::string tempData;
+    std::string dataDir = o.dataDir;
+    if (dataDir.empty() && offscreen) {
+        char tmpl[] = "/tmp/gostop-shot-XXXXXX";
+        if (char* made = mkdtemp(tmpl)) tempData = dataDir = made;
+    }
+    if (dataDir.empty()) dataDir = Settings::defaultFolder();
+    app.setSettingsFolder(dataDir);
+
+    sdl::Options po;
+    po.windowSize = o.size ? *o.size : (offscreen ? Size(1242, 2208) : sdl::Platform::defaultWindowSize());
+    po.offscreen = offscreen;
+    po.speed = o.speed;
+    po.fullscreen = o.fullscreen;
+    po.softwareRenderer = o.softwareRenderer;
+    po.resourcesDir = resources;
+    int code = 0;
+    {
+        sdl::Platform platform(po);
+        if (!platform.open()) {
+            code = 1;
+        } else if (!platform.launch(app)) {
+            std::fprintf(stderr, "gostop: the game could not start\n");
+            code = 1;
+        } else {
+            Autoplayer autoplayer;
+            if (o.autoplay) platform.onFrame = [&](double now) { autoplayer.tick(now); };
+            platform.onKey = [&](const sdl::KeyEvent& k) {
+                if (k.ctrl && k.key == "Q") {
+                    platform.quit();
+                    return true;
+                }
+                if (k.key == "F11") {
+                    platform.toggleFullscreen();
+                    return true;
+                }
+                if (auto p = ui::pointForKey(GameApp::desk(), k.key)) {
+                    tapAt(*p);
+                    return true;
+                }
+                return false;
+            };
+            if (offscreen) {
+                platform.advanceTo(*o.at);
+                platform.renderFrame();
+                code = platform.savePng(o.screenshot) ? 0 : 1;
+            } else {
+                code = platform.run();
+            }
+        }
+    }
+    if (!tempData.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(tempData, ec);
+    }
+    return code;
+}
+
+}  // namespace desktop

@@ -1,0 +1,83 @@
+// The SDL2 backend: a window (or an offscreen surface), a renderer for the engine's draw list, pictures
+// through SDL2_image, label glyphs through SDL2_ttf at the positions of the engine's own text layout,
+// sound effects through SDL2_mixer, and the mouse, touch devices, keys and window events.
+//
+// The frame loop: each frame runs Director::mainLoop with the elapsed real time times the speed factor,
+// then renders; between frames it sleeps in SDL_WaitEventTimeout until the next frame is due (the
+// animation interval), so a game that waits for a tap costs almost nothing. Minimising the window
+// sends the application to the background (its frame loop stops), restoring brings it back.
+// Offscreen mode needs no display: the clock is virtual (whole frames of the animation interval),
+// nothing is shown and no sound is played; it is used for screenshots and golden pictures.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/Application.h"
+
+namespace engine::sdl {
+
+struct KeyEvent {
+    std::string key;  // "0".."9", "A".."Z", "Left", "Right", "Return", "Escape", "F11", "Space"
+    bool ctrl = false;
+};
+
+struct Options {
+    Size windowSize{621, 1104};   // the frame size in pixels
+    std::string title = "GoStop";
+    bool offscreen = false;
+    double speed = 1.0;           // game clock scale
+    bool fullscreen = false;
+    bool softwareRenderer = false;
+    std::string resourcesDir;
+};
+
+class Platform {
+public:
+    explicit Platform(Options options);
+    ~Platform();
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    // Opens the window (or the offscreen surface), audio and fonts. False with a message on stderr
+    // when SDL cannot start.
+    bool open();
+    // Gives the application its view, sound sink and resources, makes it current and launches it.
+    bool launch(Application& app);
+    // Runs the frame loop until the window is closed or quit() is called. Returns the exit code.
+    int run();
+    void quit() { quitRequested_ = true; }
+
+    // Offscreen: advances the virtual clock by whole frames up to `seconds` from launch.
+    void advanceTo(double seconds);
+    double now() const { return now_; }
+    // Renders the current frame (window or offscreen surface).
+    void renderFrame();
+    // Writes the current offscreen picture (or the window's) to a PNG file. False on failure.
+    bool savePng(const std::string& path);
+
+    void toggleFullscreen();
+
+    // A portrait window size that fits the desktop (9:16, at most 1104 pixels high), for when no size is
+    // asked for; 621 × 1104 when the display cannot be asked.
+    static Size defaultWindowSize();
+
+    // Called after every frame's update with the virtual time since launch.
+    std::function<void(double)> onFrame;
+    // Called for every key press; return true when the key was used.
+    std::function<bool(const KeyEvent&)> onKey;
+
+    // Frame statistics: CPU seconds spent in each rendered frame (update + draw), for benchmarks.
+    std::function<void(double updateSeconds, double drawSeconds)> onFrameTimed;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    Options options_;
+    Application* app_ = nullptr;
+    double now_ = 0;
+    bool quitRequested_ = false;
+};
+
+}  // namespace engine::sdl

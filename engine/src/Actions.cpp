@@ -1,0 +1,549 @@
+// Actions: the interval and instant bases, the property actions, call-backs and the composites
+// (sequence, spawn, repeat, repeat forever) and frame animation.
+//
+// Time bookkeeping. An interval action treats a step that comes within kEndTolerance of its end as
+// reaching the end, so a step by exactly its timeToNextEvent() always finishes it despite float rounding.
+// Composites stop at once when a call-back inside them stopped them (their target is then cleared).
+#include "engine/Actions.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+constexpr float kEndTolerance = 1e-6f;
+constexpr float kNoEvent = 1e30f;
+
+uint8_t lerpByte(uint8_t a, uint8_t b, float t) {
+    float v = float(a) + (float(b) - float(a)) * t;
+    return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+}
+}  // namespace
+
+// --- bases ---------------------------------------------------------------------------------------
+
+void Action::startWithTarget(Node* target) {
+    target_ = target;
+    originalTarget_ = target;
+}
+
+void Action::stop() { target_ = nullptr; }
+
+bool ActionInterval::initWithDuration(float d) {
+    duration_ = std::max(0.0f, d);
+    return true;
+}
+
+void ActionInterval::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    elapsed_ = 0;
+    started_ = true;
+    done_ = false;
+}
+
+float ActionInterval::step(float dt) {
+    if (done_) return dt;
+    float remaining = duration_ - elapsed_;
+    if (dt >= remaining - kEndTolerance) {
+        elapsed_ = duration_;
+        done_ = true;
+        update(1.0f);
+        return std::max(0.0f, dt - remaining);
+    }
+    elapsed_ += dt;
+    update(duration_ > 0 ? elapsed_ / duration_ : 1.0f);
+    return 0;
+}
+
+float ActionInterval::timeToNextEvent() const {
+    if (done_) return kNoEvent;
+    return std::max(0.0f, duration_ - elapsed_);
+}
+
+void ActionInstant::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    done_ = false;
+}
+
+float ActionInstant::step(float dt) {
+    if (done_) return dt;
+    done_ = true;
+    RefPtr<Action> keep(this);  // the call-back may stop and drop this action
+    execute();
+    return dt;
+}
+
+// --- property actions ----------------------------------------------------------------------------
+
+RefPtr<MoveTo> MoveTo::create(float duration, const Vec2& position) {
+    RefPtr<MoveTo> a(new MoveTo());
+    a->initWithDuration(duration);
+    a->end_ = position;
+    return a;
+}
+
+void MoveTo::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    start_ = target ? target->getPosition() : Vec2();
+}
+
+void MoveTo::update(float t) {
+    if (!target_) return;
+    if (t >= 1.0f) target_->setPosition(end_);
+    else target_->setPosition(start_ + (end_ - start_) * t);
+}
+
+RefPtr<Action> MoveTo::clone() const { return create(duration_, end_); }
+
+RefPtr<MoveBy> MoveBy::create(float duration, const Vec2& delta) {
+    RefPtr<MoveBy> a(new MoveBy());
+    a->initWithDuration(duration);
+    a->delta_ = delta;
+    return a;
+}
+
+void MoveBy::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    start_ = target ? target->getPosition() : Vec2();
+}
+
+void MoveBy::update(float t) {
+    if (target_) target_->setPosition(start_ + delta_ * t);
+}
+
+RefPtr<Action> MoveBy::clone() const { return create(duration_, delta_); }
+
+RefPtr<ScaleTo> ScaleTo::create(float duration, float s) { return create(duration, s, s); }
+
+RefPtr<ScaleTo> ScaleTo::create(float duration, float sx, float sy) {
+    RefPtr<ScaleTo> a(new ScaleTo());
+    a->initWithDuration(duration);
+    a->endX_ = sx;
+    a->endY_ = sy;
+    return a;
+}
+
+void ScaleTo::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    if (target) {
+        startX_ = target->getScaleX();
+        startY_ = target->getScaleY();
+    }
+}
+
+void ScaleTo::update(float t) {
+    if (!target_) return;
+    if (t >= 1.0f) {
+        target_->setScaleX(endX_);
+        target_->setScaleY(endY_);
+    } else {
+        target_->setScaleX(startX_ + (endX_ - startX_) * t);
+        target_->setScaleY(startY_ + (endY_ - startY_) * t);
+    }
+}
+
+RefPtr<Action> ScaleTo::clone() const { return create(duration_, endX_, endY_); }
+
+RefPtr<ScaleBy> ScaleBy::create(float duration, float s) { return create(duration, s, s); }
+
+RefPtr<ScaleBy> ScaleBy::create(float duration, float sx, float sy) {
+    RefPtr<ScaleBy> a(new ScaleBy());
+    a->initWithDuration(duration);
+    a->byX_ = sx;
+    a->byY_ = sy;
+    return a;
+}
+
+void ScaleBy::startWithTarget(Node* target) {
+    ScaleTo::startWithTarget(target);
+    endX_ = startX_ * byX_;
+    endY_ = startY_ * byY_;
+}
+
+RefPtr<Action> ScaleBy::clone() const { return create(duration_, byX_, byY_); }
+
+RefPtr<FadeTo> FadeTo::create(float duration, uint8_t opacity) {
+    RefPtr<FadeTo> a(new FadeTo());
+    a->initWithDuration(duration);
+    a->to_ = opacity;
+    return a;
+}
+
+void FadeTo::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    from_ = target ? target->getOpacity() : 255;
+}
+
+void FadeTo::update(float t) {
+    if (target_) target_->setOpacity(t >= 1.0f ? to_ : lerpByte(from_, to_, t));
+}
+
+RefPtr<Action> FadeTo::clone() const { return create(duration_, to_); }
+
+RefPtr<FadeIn> FadeIn::create(float duration) {
+    RefPtr<FadeIn> a(new FadeIn());
+    a->initWithDuration(duration);
+    a->to_ = 255;
+    return a;
+}
+
+RefPtr<Action> FadeIn::clone() const { return create(duration_); }
+
+RefPtr<FadeOut> FadeOut::create(float duration) {
+    RefPtr<FadeOut> a(new FadeOut());
+    a->initWithDuration(duration);
+    a->to_ = 0;
+    return a;
+}
+
+RefPtr<Action> FadeOut::clone() const { return create(duration_); }
+
+RefPtr<OrbitCamera> OrbitCamera::create(float duration, float radius, float deltaRadius, float angleZ,
+                                        float deltaAngleZ, float angleX, float deltaAngleX) {
+    RefPtr<OrbitCamera> a(new OrbitCamera());
+    a->initWithDuration(duration);
+    a->radius_ = radius;
+    a->deltaRadius_ = deltaRadius;
+    a->angleZ_ = angleZ;
+    a->deltaAngleZ_ = deltaAngleZ;
+    a->angleX_ = angleX;
+    a->deltaAngleX_ = deltaAngleX;
+    return a;
+}
+
+void OrbitCamera::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    if (target) target->setOrbitAngle(angleZ_);
+}
+
+void OrbitCamera::update(float t) {
+    if (target_) target_->setOrbitAngle(angleZ_ + deltaAngleZ_ * t);
+}
+
+RefPtr<Action> OrbitCamera::clone() const {
+    return create(duration_, radius_, deltaRadius_, angleZ_, deltaAngleZ_, angleX_, deltaAngleX_);
+}
+
+RefPtr<DelayTime> DelayTime::create(float duration) {
+    RefPtr<DelayTime> a(new DelayTime());
+    a->initWithDuration(duration);
+    return a;
+}
+
+RefPtr<Action> DelayTime::clone() const { return create(duration_); }
+
+// --- instants ------------------------------------------------------------------------------------
+
+RefPtr<CallFunc> CallFunc::create(std::function<void()> fn) {
+    RefPtr<CallFunc> a(new CallFunc());
+    a->fn_ = std::move(fn);
+    return a;
+}
+
+void CallFunc::execute() {
+    if (fn_) fn_();
+}
+
+RefPtr<Action> CallFunc::clone() const { return create(fn_); }
+
+RefPtr<CallFuncN> CallFuncN::create(std::function<void(Node*)> fn) {
+    RefPtr<CallFuncN> a(new CallFuncN());
+    a->fn_ = std::move(fn);
+    return a;
+}
+
+void CallFuncN::execute() {
+    if (fn_) fn_(target_);
+}
+
+RefPtr<Action> CallFuncN::clone() const { return create(fn_); }
+
+RefPtr<Show> Show::create() { return RefPtr<Show>(new Show()); }
+void Show::execute() { if (target_) target_->setVisible(true); }
+RefPtr<Action> Show::clone() const { return create(); }
+
+RefPtr<Hide> Hide::create() { return RefPtr<Hide>(new Hide()); }
+void Hide::execute() { if (target_) target_->setVisible(false); }
+RefPtr<Action> Hide::clone() const { return create(); }
+
+// --- Sequence ------------------------------------------------------------------------------------
+
+namespace {
+float durationOf(const Action* a) {
+    auto* iv = dynamic_cast<const ActionInterval*>(a);
+    return iv ? iv->getDuration() : 0.0f;
+}
+std::vector<RefPtr<Action>> withoutNulls(std::vector<RefPtr<Action>> v) {
+    v.erase(std::remove_if(v.begin(), v.end(), [](const RefPtr<Action>& a) { return !a; }), v.end());
+    return v;
+}
+}  // namespace
+
+RefPtr<Sequence> Sequence::create(std::vector<RefPtr<Action>> actions) {
+    RefPtr<Sequence> a(new Sequence());
+    a->actions_ = withoutNulls(std::move(actions));
+    float d = 0;
+    for (auto& c : a->actions_) d += durationOf(c.get());
+    a->initWithDuration(d);
+    return a;
+}
+
+void Sequence::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    current_ = 0;
+    if (!actions_.empty()) actions_[0]->startWithTarget(target);
+    else done_ = true;
+}
+
+void Sequence::stop() {
+    if (current_ < actions_.size() && actions_[current_]->getTarget()) actions_[current_]->stop();
+    ActionInterval::stop();
+}
+
+float Sequence::step(float dt) {
+    if (done_) return dt;
+    RefPtr<Action> keep(this);
+    elapsed_ += dt;
+    while (current_ < actions_.size()) {
+        Action* child = actions_[current_].get();
+        float left = child->step(dt);
+        if (!target_) return 0;  // stopped by a call-back
+        if (!child->isDone()) return 0;
+        child->stop();
+        dt = left;
+        if (++current_ < actions_.size()) actions_[current_]->startWithTarget(target_);
+    }
+    done_ = true;
+    elapsed_ = duration_;
+    return dt;
+}
+
+bool Sequence::isDone() const { return done_; }
+
+float Sequence::timeToNextEvent() const {
+    if (done_ || current_ >= actions_.size()) return done_ ? kNoEvent : 0.0f;
+    return actions_[current_]->timeToNextEvent();
+}
+
+RefPtr<Action> Sequence::clone() const {
+    std::vector<RefPtr<Action>> v;
+    v.reserve(actions_.size());
+    for (auto& c : actions_) v.push_back(c->clone());
+    return create(std::move(v));
+}
+
+bool Sequence::isEndless() const {
+    return std::any_of(actions_.begin(), actions_.end(), [](const RefPtr<Action>& a) { return a->isEndless(); });
+}
+
+// --- Spawn ---------------------------------------------------------------------------------------
+
+RefPtr<Spawn> Spawn::create(std::vector<RefPtr<Action>> actions) {
+    RefPtr<Spawn> a(new Spawn());
+    a->actions_ = withoutNulls(std::move(actions));
+    float d = 0;
+    for (auto& c : a->actions_) d = std::max(d, durationOf(c.get()));
+    a->initWithDuration(d);
+    return a;
+}
+
+void Spawn::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    for (auto& c : actions_) c->startWithTarget(target);
+    if (actions_.empty()) done_ = true;
+}
+
+void Spawn::stop() {
+    for (auto& c : actions_)
+        if (c->getTarget()) c->stop();
+    ActionInterval::stop();
+}
+
+float Spawn::step(float dt) {
+    if (done_) return dt;
+    RefPtr<Action> keep(this);
+    elapsed_ += dt;
+    bool allDone = true;
+    float leftover = dt;
+    for (auto& c : actions_) {
+        if (!c->getTarget()) continue;  // finished earlier
+        float left = c->step(dt);
+        if (!target_) return 0;
+        if (c->isDone()) {
+            c->stop();
+            leftover = std::min(leftover, left);
+        } else {
+            allDone = false;
+        }
+    }
+    if (!allDone) return 0;
+    done_ = true;
+    elapsed_ = duration_;
+    return leftover;
+}
+
+bool Spawn::isDone() const { return done_; }
+
+float Spawn::timeToNextEvent() const {
+    if (done_) return kNoEvent;
+    float t = kNoEvent;
+    for (auto& c : actions_)
+        if (c->getTarget()) t = std::min(t, c->timeToNextEvent());
+    return t;
+}
+
+RefPtr<Action> Spawn::clone() const {
+    std::vector<RefPtr<Action>> v;
+    v.reserve(actions_.size());
+    for (auto& c : actions_) v.push_back(c->clone());
+    return create(std::move(v));
+}
+
+bool Spawn::isEndless() const {
+    return std::any_of(actions_.begin(), actions_.end(), [](const RefPtr<Action>& a) { return a->isEndless(); });
+}
+
+// --- Repeat and RepeatForever --------------------------------------------------------------------
+
+RefPtr<Repeat> Repeat::create(RefPtr<Action> action, unsigned times) {
+    RefPtr<Repeat> a(new Repeat());
+    a->inner_ = std::move(action);
+    a->times_ = a->inner_ ? times : 0;
+    a->initWithDuration(durationOf(a->inner_.get()) * float(a->times_));
+    return a;
+}
+
+void Repeat::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    runs_ = 0;
+    if (times_ == 0) done_ = true;
+    else inner_->startWithTarget(target);
+}
+
+void Repeat::stop() {
+    if (inner_ && inner_->getTarget()) inner_->stop();
+    ActionInterval::stop();
+}
+
+float Repeat::step(float dt) {
+    if (done_) return dt;
+    RefPtr<Action> keep(this);
+    elapsed_ += dt;
+    while (runs_ < times_) {
+        float left = inner_->step(dt);
+        if (!target_) return 0;
+        if (!inner_->isDone()) return 0;
+        inner_->stop();
+        dt = left;
+        if (++runs_ < times_) inner_->startWithTarget(target_);
+    }
+    done_ = true;
+    elapsed_ = duration_;
+    return dt;
+}
+
+bool Repeat::isDone() const { return done_; }
+
+float Repeat::timeToNextEvent() const {
+    if (done_) return kNoEvent;
+    return inner_->timeToNextEvent();
+}
+
+RefPtr<Action> Repeat::clone() const { return create(inner_ ? inner_->clone() : nullptr, times_); }
+
+RefPtr<RepeatForever> RepeatForever::create(RefPtr<Action> action) {
+    RefPtr<RepeatForever> a(new RepeatForever());
+    a->inner_ = std::move(action);
+    a->initWithDuration(kNoEvent);
+    return a;
+}
+
+void RepeatForever::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    if (inner_) inner_->startWithTarget(target);
+}
+
+void RepeatForever::stop() {
+    if (inner_ && inner_->getTarget()) inner_->stop();
+    ActionInterval::stop();
+}
+
+float RepeatForever::step(float dt) {
+    if (!inner_ || !target_) return 0;
+    RefPtr<Action> keep(this);
+    // An inner action that takes no time runs once per step, never in an endless loop.
+    bool timeless = durationOf(inner_.get()) <= 0;
+    for (int guard = 0; guard < 100000; ++guard) {
+        float left = inner_->step(dt);
+        if (!target_) return 0;
+        if (!inner_->isDone()) return 0;
+        inner_->stop();
+        inner_->startWithTarget(target_);
+        if (timeless) return 0;
+        dt = left;
+        if (dt <= 0) {
+            // Give the fresh run its start (a leading call-back belongs to this moment).
+            if (inner_->timeToNextEvent() > 0) return 0;
+        }
+    }
+    return 0;
+}
+
+float RepeatForever::timeToNextEvent() const {
+    if (!inner_) return kNoEvent;
+    if (durationOf(inner_.get()) <= 0) return kNoEvent;
+    return inner_->timeToNextEvent();
+}
+
+RefPtr<Action> RepeatForever::clone() const { return create(inner_ ? inner_->clone() : nullptr); }
+
+// --- Animate -------------------------------------------------------------------------------------
+
+RefPtr<Animate> Animate::create(Animation* animation) {
+    RefPtr<Animate> a(new Animate());
+    a->animation_ = animation;
+    a->initWithDuration(animation ? animation->getDuration() : 0.0f);
+    return a;
+}
+
+void Animate::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    shownFrame_ = -1;
+}
+
+void Animate::update(float t) {
+    auto* sprite = dynamic_cast<Sprite*>(target_);
+    if (!sprite || !animation_) return;
+    const auto& frames = animation_->getFrames();
+    if (frames.empty()) return;
+    std::size_t total = frames.size() * std::max(1u, animation_->getLoops());
+    float delay = animation_->getDelayPerUnit();
+    std::size_t index;
+    if (t >= 1.0f || delay <= 0) {
+        index = total - 1;
+    } else {
+        index = static_cast<std::size_t>(std::floor((elapsed_ + kEndTolerance) / delay));
+        if (index >= total) index = total - 1;
+    }
+    if (int(index) != shownFrame_) {
+        shownFrame_ = int(index);
+        sprite->setSpriteFrame(frames[index % frames.size()]);
+    }
+}
+
+float Animate::timeToNextEvent() const {
+    if (done_) return kNoEvent;
+    float delay = animation_ ? animation_->getDelayPerUnit() : 0.0f;
+    float toEnd = std::max(0.0f, duration_ - elapsed_);
+    if (delay <= 0) return toEnd;
+    // A frame that has not been shown yet is due now.
+    float shownUpTo = std::floor((elapsed_ + kEndTolerance) / delay);
+    if (shownFrame_ < int(shownUpTo)) return 0.0f;
+    float nextChange = (shownUpTo + 1) * delay - elapsed_;
+    return std::max(0.0f, std::min(toEnd, nextChange));
+}
+
+RefPtr<Action> Animate::clone() const { return create(animation_.get()); }
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+// The sound-effect player: resolves the file and hands the request to the backend's sink.
+#include "engine/Audio.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace engine {
+
+unsigned SoundPlayer::playEffect(const std::string& fileName, bool loop, float pitch, float pan, float gain) {
+    std::string path;
+    std::error_code ec;
+    std::filesystem::path p(fileName);
+    if (!p.is_absolute() && !resourcesDir_.empty()) p = std::filesystem::path(resourcesDir_) / p;
+    if (!fileName.empty() && std::filesystem::is_regular_file(p, ec)) {
+        path = p.string();
+    } else if (missing_.insert(fileName).second) {
+        std::fprintf(stderr, "gostop: missing sound: %s (looked in %s)\n", fileName.c_str(),
+                     resourcesDir_.empty() ? "the current folder" : resourcesDir_.c_str());
+    }
+    if (!sink_) {
+        if (!warnedNoSink_) {
+            warnedNoSink_ = true;
+            std::fprintf(stderr, "gostop: no sound output; sound effects are not played\n");
+        }
+        return 0;
+    }
+    return sink_->play(fileName, path, loop, pitch, pan, gain);
+}
+
+}  // namespace engine

@@ -1,0 +1,446 @@
+// The settings store: loading with its fall-backs, and the crash-safe write.
+//
+// Map: file helpers (read, make folder, move aside, sync) · parse and serialize · load · write · values.
+//
+// Files in the folder:
+//   settings.json            the current values
+//   settings.json.bak        the file as it was before the last successful write (a hard link, or a copy
+//                            where the file system has no links)
+//   settings.json.bad        the last file that could not be read or parsed, kept for the player to inspect
+//   settings.json.tmp.*      a write in progress; left behind only by a crash, removed at the next load
+//
+// Write order: temp file written and fsync'ed → old file linked as the backup → temp renamed over the
+// file → folder fsync'ed. A kill at any point leaves a complete settings.json (the old or the new one).
+
+#include "engine/Settings.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kFileName = "settings.json";
+constexpr const char* kTempInfix = ".tmp.";
+constexpr const char* kBackupTempInfix = ".bak.tmp.";
+constexpr off_t kMaxFileSize = 1 << 20;  // a settings file is a few hundred bytes; anything huge is not ours
+
+void warn(const std::string& line) { std::fprintf(stderr, "gostop: settings: %s\n", line.c_str()); }
+
+std::string errorText(int e) { return std::strerror(e); }
+
+std::string joinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty() || folder.back() == '/') return folder + name;
+    return folder + "/" + name;
+}
+
+enum class ReadResult { Ok, Missing, Failed };
+
+ReadResult readFile(const std::string& path, std::string& text, std::string& why) {
+    text.clear();
+    // O_NONBLOCK: a FIFO in place of the file must not hang the game.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadResult::Missing;
+        why = errorText(errno);
+        return ReadResult::Failed;
+    }
+    struct stat st {};
+    ReadResult result = ReadResult::Ok;
+    if (::fstat(fd, &st) != 0) {
+        why = errorText(errno);
+        result = ReadResult::Failed;
+    } else if (S_ISDIR(st.st_mode)) {
+        why = "it is a folder";
+        result = ReadResult::Failed;
+    } else if (!S_ISREG(st.st_mode)) {
+        why = "it is not a regular file";
+        result = ReadResult::Failed;
+    } else if (st.st_size > kMaxFileSize) {
+        why = "it is too large";
+        result = ReadResult::Failed;
+    } else {
+        char buffer[4096];
+        for (;;) {
+            ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                why = errorText(errno);
+                result = ReadResult::Failed;
+                break;
+            }
+            if (n == 0) break;
+            text.append(buffer, static_cast<std::size_t>(n));
+            if (text.size() > static_cast<std::size_t>(kMaxFileSize)) {
+                why = "it is too large";
+                result = ReadResult::Failed;
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+// mkdir -p. False (with the reason) when the folder cannot be made or is not a folder.
+bool makeFolder(const std::string& path, std::string& why) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return true;
+        why = "it is not a folder";
+        return false;
+    }
+    for (std::size_t i = 1; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != '/') continue;
+        const std::string prefix = path.substr(0, i);
+        if (::mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) {
+            why = errorText(errno);
+            return false;
+        }
+    }
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+    why = "it is not a folder";
+    return false;
+}
+
+// Moves a bad file (or whatever sits in its place) to `to`, replacing what was there.
+bool moveAside(const std::string& from, const std::string& to, std::string& why) {
+    if (::rename(from.c_str(), to.c_str()) == 0) return true;
+    // A rename cannot replace a folder by a file or the other way round: clear the old .bad first.
+    if (::unlink(to.c_str()) != 0) ::rmdir(to.c_str());
+    if (::rename(from.c_str(), to.c_str()) == 0) return true;
+    why = errorText(errno);
+    return false;
+}
+
+bool writeAll(int fd, const std::string& text) {
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Writes `text` to a new temp file "<prefix>XXXXXX", synced and closed. Leaves nothing behind on failure.
+bool writeTemp(const std::string& prefix, const std::string& text, std::string& tempPath, std::string& why) {
+    std::string name = prefix + "XXXXXX";
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        why = "creating the temp file: " + errorText(errno);
+        return false;
+    }
+    const char* step = nullptr;
+    if (!writeAll(fd, text)) step = "writing the temp file";
+    else if (::fsync(fd) != 0) step = "syncing the temp file";
+    int err = errno;
+    if (::close(fd) != 0 && !step) {
+        step = "closing the temp file";
+        err = errno;
+    }
+    if (step) {
+        ::unlink(name.c_str());
+        why = std::string(step) + ": " + errorText(err);
+        return false;
+    }
+    tempPath = name;
+    return true;
+}
+
+bool syncFolder(const std::string& folder, std::string& why) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        why = errorText(errno);
+        return false;
+    }
+    bool ok = ::fsync(fd) == 0 || errno == EINVAL;  // some file systems cannot sync a folder
+    if (!ok) why = errorText(errno);
+    ::close(fd);
+    return ok;
+}
+
+// Keeps the current file as the backup: a hard link under a temp name renamed over the old backup, so
+// the backup too is replaced in one step. Where links are not supported, a synced copy.
+bool saveBackup(const std::string& file, const std::string& backup, std::string& why) {
+    const std::string linkName = file + kBackupTempInfix + std::to_string(::getpid());
+    ::unlink(linkName.c_str());
+    if (::link(file.c_str(), linkName.c_str()) == 0) {
+        if (::rename(linkName.c_str(), backup.c_str()) == 0) return true;
+        why = errorText(errno);
+        ::unlink(linkName.c_str());
+        return false;
+    }
+    if (errno == ENOENT) return true;  // nothing to keep
+    std::string text, readWhy;
+    if (readFile(file, text, readWhy) != ReadResult::Ok) {
+        why = readWhy;
+        return false;
+    }
+    std::string temp;
+    if (!writeTemp(file + kBackupTempInfix, text, temp, why)) return false;
+    if (::rename(temp.c_str(), backup.c_str()) == 0) return true;
+    why = errorText(errno);
+    ::unlink(temp.c_str());
+    return false;
+}
+
+// Temp files of writes that a crash interrupted.
+void removeStaleTemps(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    const std::string temp = std::string(kFileName) + kTempInfix;
+    const std::string backupTemp = std::string(kFileName) + kBackupTempInfix;
+    std::vector<std::string> stale;
+    while (dirent* e = ::readdir(dir)) {
+        std::string name = e->d_name;
+        if (name.rfind(temp, 0) == 0 || name.rfind(backupTemp, 0) == 0) stale.push_back(name);
+    }
+    ::closedir(dir);
+    for (const std::string& name : stale) ::unlink(joinPath(folder, name).c_str());
+}
+
+std::string listKeys(const std::vector<std::string>& keys) {
+    std::string s;
+    for (const std::string& k : keys) s += (s.empty() ? "\"" : ", \"") + k + "\"";
+    return s;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Parse and serialize
+// ---------------------------------------------------------------------------------------------------
+
+bool Settings::parse(const std::string& text, std::map<std::string, std::variant<int, bool>>& out) {
+    std::vector<std::string> dropped;
+    return parse(text, out, dropped);
+}
+
+bool Settings::parse(const std::string& text, std::map<std::string, std::variant<int, bool>>& out,
+                     std::vector<std::string>& dropped) {
+    out.clear();
+    dropped.clear();
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded() || !doc.is_object()) return false;
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        const nlohmann::json& v = it.value();
+        if (v.is_boolean()) {
+            out[it.key()] = v.get<bool>();
+        } else if (v.is_number_unsigned()) {
+            const auto u = v.get<std::uint64_t>();
+            if (u <= static_cast<std::uint64_t>(INT_MAX)) out[it.key()] = static_cast<int>(u);
+            else dropped.push_back(it.key());
+        } else if (v.is_number_integer()) {
+            const auto i = v.get<std::int64_t>();
+            if (i >= INT_MIN && i <= INT_MAX) out[it.key()] = static_cast<int>(i);
+            else dropped.push_back(it.key());
+        } else if (v.is_number_float()) {
+            // A whole number written as 3.0 is still that number; fractions are not ours.
+            const double d = v.get<double>();
+            if (std::isfinite(d) && d == std::trunc(d) && d >= double(INT_MIN) && d <= double(INT_MAX))
+                out[it.key()] = static_cast<int>(d);
+            else
+                dropped.push_back(it.key());
+        } else {
+            dropped.push_back(it.key());
+        }
+    }
+    return true;
+}
+
+namespace {
+
+std::string serialize(const std::map<std::string, std::variant<int, bool>>& values) {
+    nlohmann::json doc = nlohmann::json::object();
+    for (const auto& [key, value] : values) std::visit([&, &k = key](auto v) { doc[k] = v; }, value);
+    return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Load
+// ---------------------------------------------------------------------------------------------------
+
+Settings::Settings(std::string folder) : folder_(folder.empty() ? defaultFolder() : std::move(folder)) { load(); }
+
+std::string Settings::filePath() const { return joinPath(folder_, kFileName); }
+
+std::string Settings::defaultFolder() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/gostop";  // a relative value is invalid: ignored
+    std::string home;
+    if (const char* h = std::getenv("HOME"); h && h[0]) home = h;
+    if (home.empty()) {
+        if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) home = pw->pw_dir;
+    }
+    if (home.empty()) home = ".";
+    return joinPath(home, ".local/share/gostop");
+}
+
+// Loads settings.json.bak into the values. False with an empty reason when there is none.
+bool Settings::loadBackup(std::string& why, std::vector<std::string>& dropped) {
+    const std::string backup = filePath() + ".bak";
+    std::string text;
+    why.clear();
+    dropped.clear();
+    if (readFile(backup, text, why) != ReadResult::Ok) return false;
+    if (!parse(text, values_, dropped)) {
+        values_.clear();
+        why = "it could not be parsed";
+        return false;
+    }
+    return true;
+}
+
+void Settings::load() {
+    values_.clear();
+    mainIsGood_ = synced_ = false;
+    std::string why;
+    if (!makeFolder(folder_, why)) {
+        outcome_ = "defaults";
+        warn("the folder " + folder_ + " cannot be used (" + why +
+             "); using the default settings, and changes cannot be saved");
+        return;
+    }
+    removeStaleTemps(folder_);
+
+    const std::string file = filePath(), backup = file + ".bak", bad = file + ".bad";
+    std::string text;
+    const ReadResult read = readFile(file, text, why);
+    std::string backupWhy;
+    std::vector<std::string> dropped;
+    auto droppedNote = [&] {
+        return dropped.empty() ? std::string() : " (ignoring its value of " + listKeys(dropped) + ")";
+    };
+    if (read == ReadResult::Missing) {
+        if (loadBackup(backupWhy, dropped)) {
+            outcome_ = "backup";
+            warn(file + " is missing; loaded the backup " + backup + droppedNote());
+        } else if (backupWhy.empty()) {
+            outcome_ = "new";  // a first start: nothing to say
+        } else {
+            outcome_ = "defaults";
+            warn(file + " is missing and the backup " + backup + " is unusable (" + backupWhy +
+                 "); using the default settings");
+        }
+        return;
+    }
+
+    if (read == ReadResult::Ok && parse(text, values_, dropped)) {
+        outcome_ = "loaded";
+        mainIsGood_ = synced_ = true;
+        if (!dropped.empty())
+            warn(file + ": ignored the value of " + listKeys(dropped) + " (wrong type or out of range)");
+        return;
+    }
+
+    values_.clear();
+    const std::string problem = read == ReadResult::Ok ? "could not be parsed" : "could not be read (" + why + ")";
+    std::string moveWhy;
+    const std::string moved = moveAside(file, bad, moveWhy) ? "moved it to " + bad
+                                                            : "could not move it aside (" + moveWhy + ")";
+    if (loadBackup(backupWhy, dropped)) {
+        outcome_ = "backup";
+        warn(file + " " + problem + "; " + moved + " and loaded the backup " + backup + droppedNote());
+    } else {
+        outcome_ = "defaults";
+        warn(file + " " + problem + "; " + moved + "; " +
+             (backupWhy.empty() ? "there is no backup" : "the backup " + backup + " is unusable too (" + backupWhy + ")") +
+             ", so the default settings are used");
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Write
+// ---------------------------------------------------------------------------------------------------
+
+bool Settings::flush() {
+    const std::string file = filePath();
+    auto fail = [&](const std::string& what) {
+        warn("could not save " + file + " (" + what + "); the values are kept in memory and the file is unchanged");
+        return false;
+    };
+    auto step = [&](const char* name) { return !hook_ || hook_(name); };
+
+    std::string why;
+    if (!makeFolder(folder_, why)) return fail("the folder " + folder_ + " cannot be used: " + why);
+    std::string temp;
+    if (!writeTemp(file + kTempInfix, serialize(values_), temp, why)) return fail(why);
+    if (!step("temp-written")) {
+        ::unlink(temp.c_str());
+        return fail("interrupted after writing the temp file");
+    }
+    std::string backupWhy;
+    const bool backupOk = !mainIsGood_ || saveBackup(file, file + ".bak", backupWhy);
+    if (!step("backup-saved")) {
+        ::unlink(temp.c_str());
+        return fail("interrupted after saving the backup");
+    }
+    if (::rename(temp.c_str(), file.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        return fail("replacing the file: " + errorText(err));
+    }
+    step("renamed");
+    mainIsGood_ = synced_ = true;
+    if (!syncFolder(folder_, why))
+        warn("saved " + file + ", but syncing the folder failed (" + why + "); a power cut may lose the change");
+    else if (!backupOk)
+        warn("saved " + file + ", but the backup " + file + ".bak could not be refreshed (" + backupWhy + ")");
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Values
+// ---------------------------------------------------------------------------------------------------
+
+int Settings::getIntegerForKey(const std::string& key, int defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    if (const int* i = std::get_if<int>(&it->second)) return *i;
+    return std::get<bool>(it->second) ? 1 : 0;
+}
+
+bool Settings::getBoolForKey(const std::string& key, bool defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    if (const bool* b = std::get_if<bool>(&it->second)) return *b;
+    return std::get<int>(it->second) != 0;
+}
+
+bool Settings::hasKey(const std::string& key) const { return values_.count(key) != 0; }
+
+bool Settings::set(const std::string& key, std::variant<int, bool> value) {
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second == value && synced_) return true;
+    values_[key] = value;
+    synced_ = false;
+    return flush();
+}
+
+bool Settings::setIntegerForKey(const std::string& key, int value) { return set(key, value); }
+
+bool Settings::setBoolForKey(const std::string& key, bool value) { return set(key, value); }
+
+}  // namespace engine

@@ -1,0 +1,309 @@
+// The card: identity and classification first, then the picture (sheet cells, flip, arrow, shrink,
+// raise, fade) and last the touch handling.
+#include "cards/Card.h"
+
+#include <algorithm>
+
+#include "app/GameApp.h"
+#include "panels/SelOnePanel.h"
+#include "players/Player.h"
+#include "table/GameDesk.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kSmallFactor = 0.7372881f;  // 87 / 118: the computer's hand cards
+constexpr float kCardW = 118, kCardH = 182;
+constexpr float kArrowFrameTime = 0.35f;
+
+constexpr int kDoubleBonus = 0xD0, kTripleBonus = 0xE0, kBombDummy = 0xF0;
+
+const char* const kSheetFile = "card_s.png";
+const char* const kShadowFile = "shadow.png";
+const char* const kArrowFile = "arrow.png";
+
+float frameWidth() {
+    Director* director = Director::getInstance();
+    GLView* view = director ? director->getOpenGLView() : nullptr;
+    return view ? view->getFrameSize().width : 1242.f;
+}
+
+}  // namespace
+
+RefPtr<Card> Card::create() { return makeRef<Card>(); }
+
+Card::~Card() = default;
+
+// ------------------------------------------------------------------------------------------------
+// Identity and classification
+
+int Card::getMonth() const {
+    switch (id) {
+    case kDoubleBonus: return 13;
+    case kTripleBonus: return 14;
+    case kBombDummy: return 0;
+    default: return id >> 4;
+    }
+}
+
+int Card::getType() const {
+    if (isLight()) return 1;
+    if (isStrip()) return 2;
+    if (isSkin()) return 3;
+    if (isPoint()) return 4;
+    return 0;
+}
+
+bool Card::isLight() const { return id == 0x11 || id == 0x31 || id == 0x81 || id == 0xB1 || id == 0xC1; }
+
+bool Card::isRainLight() const { return id == 0xC1; }
+
+bool Card::isStrip() const {
+    switch (id) {
+    case 0x12: case 0x22: case 0x32: case 0x42: case 0x52: case 0x62: case 0x72: case 0x92: case 0xA2: case 0xC3:
+        return true;
+    default: return false;
+    }
+}
+
+bool Card::isRedDay() const { return id == 0x12 || id == 0x22 || id == 0x32; }
+bool Card::isGrassDay() const { return id == 0x42 || id == 0x52 || id == 0x72; }
+bool Card::isCleanDay() const { return id == 0x62 || id == 0x92 || id == 0xA2; }
+
+bool Card::isPoint() const {
+    switch (id) {
+    case 0x21: case 0x41: case 0x51: case 0x61: case 0x71: case 0x82: case 0xA1: case 0xC2: return true;
+    case 0x91: return !asSkin;  // the September animal, unless counted as double junk
+    default: return false;
+    }
+}
+
+bool Card::isBird() const { return id == 0x21 || id == 0x41 || id == 0x82; }
+bool Card::isMumTenPoint() const { return id == 0x91; }
+bool Card::isSkin() const { return !isStrip() && !isLight() && !isPoint(); }
+bool Card::isDoubleSkin() const { return id == kDoubleBonus; }
+bool Card::isTripleSkin() const { return id == kTripleBonus; }
+bool Card::isBomb() const { return id == kBombDummy; }
+
+bool Card::isSameMonth(const Card* other) const {
+    if (!other) return false;
+    auto special = [](int code) { return code == kDoubleBonus || code == kTripleBonus || code == kBombDummy; };
+    if (special(id) || special(other->id)) return false;
+    return (id >> 4) == (other->id >> 4);
+}
+
+int Card::GetSkinPoint() const {
+    switch (id) {
+    case kDoubleBonus: case 0x91: case 0xB2: case 0xC4: return 2;
+    case kTripleBonus: return 3;
+    default: return 1;
+    }
+}
+
+void Card::reset() {
+    setArrowType(0);
+    asSkin = false;
+    faceDown = false;
+    small = false;
+}
+
+// ------------------------------------------------------------------------------------------------
+// Picture
+
+// Sheet of 8 × 7 cells: two months per row, four cards each; the last row holds the bonus cards, the
+// back and the bomb dummy. (-1, -1) for a code that has no cell.
+Vec2 Card::sheetCell(int code, bool down) {
+    if (down) return Vec2(2, 6);
+    switch (code) {
+    case kDoubleBonus: return Vec2(0, 6);
+    case kTripleBonus: return Vec2(1, 6);
+    case kBombDummy: return Vec2(3, 6);
+    default: break;
+    }
+    int month = code >> 4, number = code & 0xF;
+    if (month == 0) return Vec2(3, 6);  // month 0 is the bomb dummy's
+    if (month < 1 || month > 12 || number < 1 || number > 4) return Vec2(-1, -1);
+    return Vec2(float(((month - 1) % 2) * 4 + number - 1), float((month - 1) / 2));
+}
+
+bool Card::init() {
+    if (!Layer::init() || !Director::getInstance()) return false;
+    scale = frameWidth() / 1242.f;
+
+    auto face = Sprite::create();
+    faceSprite = face.get();
+    faceSprite->setAnchorPoint(Vec2(0.5f, 0.5f));
+    faceSprite->setPosition(0, 0);
+
+    auto shadow = Sprite::create(kShadowFile);
+    shadowSprite = shadow.get();
+    shadowSprite->setAnchorPoint(Vec2(0.5f, 0.5f));
+    shadowSprite->setPosition(0, 0);
+    shadowSprite->setScale(scale);
+    shadowSprite->setVisible(false);
+
+    Texture2D* arrowTexture = Director::getInstance()->getTextureCache()->addImage(kArrowFile);
+    int cw = arrowTexture->getPixelsWide() / 4;
+    int ch = arrowTexture->getPixelsHigh() / 3;
+    auto arrow = Sprite::createWithTexture(arrowTexture, Rect(0, 0, float(cw), float(ch)));
+    arrowSprite = arrow.get();
+    arrowSprite->setAnchorPoint(Vec2(0.5f, 0.5f));
+    arrowSprite->setVisible(false);
+    arrowSprite->setScale(scale);
+    // The arrow's top-left corner on the card's top-left corner.
+    arrowSprite->setPosition(-kCardW / 2 * scale + float(cw) * scale / 2, kCardH / 2 * scale - float(ch) * scale / 2);
+    for (int row = 0; row < 3; ++row) {
+        arrowFrames[row].clear();
+        for (int col = 0; col < 4; ++col)
+            arrowFrames[row].pushBack(SpriteFrame::createWithTexture(
+                arrowTexture, Rect(float(col * cw), float(row * ch), float(std::max(0, cw - 1)),
+                                   float(std::max(0, ch - 1)))));
+    }
+
+    addChild(shadowSprite);
+    addChild(faceSprite);
+    addChild(arrowSprite);
+
+    touchListener = EventListenerTouchOneByOne::create();
+    touchListener->setSwallowTouches(false);
+    touchListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+    touchListener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
+    touchListener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+    touchListener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
+
+    owner = nullptr;
+    choicePanel = nullptr;
+    reset();
+    return true;
+}
+
+// Shows the cell of (code, faceDown) on the face; a code without a cell keeps the cell shown before.
+void Card::update() {
+    Texture2D* sheet = Director::getInstance()->getTextureCache()->addImage(kSheetFile);
+    Vec2 cell = sheetCell(id, faceDown);
+    if (cell.x >= 0) {
+        float cw = float(sheet->getPixelsWide() / 8), ch = float(sheet->getPixelsHigh() / 7);
+        faceCellRect = Rect(cell.x * cw, cell.y * ch, cw, ch);
+    }
+    faceSprite->setTexture(sheet);
+    faceSprite->setTextureRect(faceCellRect);
+    faceSprite->setPosition(0, 0);
+    faceSprite->setScale(small ? kSmallFactor * scale : scale);
+}
+
+void Card::showCard() {
+    faceDown = false;
+    Vec2 pos = faceSprite->getPosition();
+    bool wasSmall = small;
+    small = true;
+    update();
+    small = wasSmall;
+    faceSprite->setPosition(pos);
+}
+
+// The stock flip: the face turns edge-on, the picture is swapped, it turns back; the shadow turns with
+// it while sliding to the lower right, then goes away.
+void Card::turn() {
+    auto firstHalf = [] { return OrbitCamera::create(0.15f, 1, 0, 0, 90, 0, 0); };
+    auto secondHalf = [] { return OrbitCamera::create(0.15f, 1, 0, -90, 90, 0, 0); };
+    faceSprite->runAction(Sequence::create(firstHalf(), CallFunc::create([this] { onTurnHalf(); }), secondHalf(),
+                                           CallFunc::create([this] { onTurnFinish(); })));
+    shadowSprite->setVisible(true);
+    // The reset waits for both the turn and the slide, so the shadow always ends back under the card.
+    shadowSprite->runAction(Sequence::create(
+        Spawn::create(Sequence::create(firstHalf(), secondHalf()), MoveBy::create(0.3f, Vec2(20 * scale, -30 * scale))),
+        CallFunc::create([this] { clickUpFinish(); })));
+}
+
+void Card::onTurnHalf() {
+    faceDown = false;
+    update();
+}
+
+void Card::onTurnFinish() { faceSprite->setPosition(0, 0); }
+
+void Card::setArrowType(int type) {
+    if (type < 1 || type > 3) {
+        arrowType = 0;
+        update();
+        arrowSprite->stopAllActions();
+        arrowSprite->setVisible(false);
+        return;
+    }
+    arrowType = type;
+    arrowSprite->setVisible(true);
+    arrowSprite->stopAllActions();
+    std::vector<SpriteFrame*> frames;
+    for (SpriteFrame* f : arrowFrames[type - 1]) frames.push_back(f);
+    auto animation = Animation::createWithSpriteFrames(frames, kArrowFrameTime);
+    arrowSprite->runAction(RepeatForever::create(Animate::create(animation.get())));
+}
+
+void Card::beginSmall() { faceSprite->runAction(ScaleTo::create(0.3f, kSmallFactor * scale)); }
+
+void Card::beginNormal(float duration) {
+    faceSprite->runAction(Spawn::create(ScaleTo::create(duration, scale), MoveTo::create(duration, Vec2(0, 0))));
+}
+
+void Card::setOrder(Node* /*node*/, int z) { setLocalZOrder(z); }
+
+// Lifted towards the viewer: the face grows and shifts, its shadow falls to the lower right.
+void Card::clickUp() {
+    faceSprite->runAction(Spawn::create(ScaleBy::create(0.25f, 1.1f),
+                                        MoveBy::create(0.25f, Vec2(0.05f * kCardW * scale, -0.05f * kCardH * scale))));
+    shadowSprite->setVisible(true);
+    shadowSprite->runAction(Sequence::create(
+        Spawn::create(MoveBy::create(0.25f, Vec2(20 * scale + 0.1f * kCardW * scale, -30 * scale - 0.1f * kCardH * scale)),
+                      ScaleBy::create(0.25f, 1.2f)),
+        CallFunc::create([this] { clickUpFinish(); })));
+}
+
+void Card::clickUpFinish() {
+    shadowSprite->setPosition(0, 0);
+    shadowSprite->setScale(scale);
+    shadowSprite->setVisible(false);
+}
+
+void Card::disappear() { faceSprite->runAction(FadeOut::create(0.2f)); }
+
+void Card::addDelegate(Player* player) { owner = player; }
+void Card::removeDelegate() { owner = nullptr; }
+
+// ------------------------------------------------------------------------------------------------
+// Touch
+
+// The full-size card area in the parent's coordinates, whatever the face's current scale.
+Rect Card::rect() const {
+    const Vec2& p = getPosition();
+    return Rect(p.x - kCardW / 2 * scale, p.y - kCardH / 2 * scale, kCardW * scale, kCardH * scale);
+}
+
+bool Card::containsTouchLocation(Touch* touch) const {
+    if (!touch) return false;
+    Vec2 local = convertToNodeSpace(touch->getLocation());
+    return Rect(-kCardW / 2 * scale, -kCardH / 2 * scale, kCardW * scale, kCardH * scale).containsPoint(local);
+}
+
+namespace {
+// Card touches count only while a deal is in play, on the human's turn, with no card in flight.
+bool tableAcceptsCardTouch() {
+    GameDesk* desk = GameApp::desk();
+    return desk && !desk->touchLocked && desk->gameState == 1 && desk->turnPlayer == 1;
+}
+}  // namespace
+
+bool Card::onTouchBegan(Touch*, Event*) { return tableAcceptsCardTouch(); }
+
+void Card::onTouchMoved(Touch*, Event*) {}
+
+// Every card claimed the touch when it began; the one under the end of the tap acts.
+void Card::onTouchEnded(Touch* touch, Event*) {
+    if (!tableAcceptsCardTouch() || !containsTouchLocation(touch)) return;
+    RefPtr<Card> keep(this);  // a play may drop the last list that holds this card
+    if (owner) owner->cardClick(this);
+    if (choicePanel) choicePanel->cardClick(this);
+}
+
+void Card::onTouchCancelled(Touch*, Event*) {}

@@ -1,0 +1,72 @@
+#include "panels/SelOnePanel.h"
+
+#include "app/GameApp.h"
+#include "cards/Card.h"
+#include "table/GameDesk.h"
+
+using namespace engine;
+
+RefPtr<SelOnePanel> SelOnePanel::create() { return makeRef<SelOnePanel>(); }
+
+namespace {
+
+const char* selOnePicture(int language) {
+    switch (language) {
+    case 1: return "sel_one_cn.png";
+    case 2: return "sel_one_cnt.png";
+    default: return "sel_one.png";  // Japanese has no picture of its own
+    }
+}
+
+}  // namespace
+
+bool SelOnePanel::init() {
+    if (!Panel::init()) return false;
+    int language = Application::getInstance()->getSettings()->getIntegerForKey("language", 0);
+
+    auto pic = Sprite::create(selOnePicture(language));
+    pic->setScale(scale);
+    pic->setPosition(0, 0);
+    content->addChild(pic);
+    picture = pic.get();
+
+    // The two candidates, at the card widget's own size; a tap on either comes back to cardClick.
+    auto makeCard = [this](float x) -> Card* {
+        auto card = Card::create();
+        if (!card) return nullptr;
+        card->setPosition(x * scale, -37 * scale);
+        card->setCascadeOpacityEnabled(true);
+        card->choicePanel = this;
+        content->addChild(card);
+        return card.get();
+    };
+    leftCard = makeCard(-150);
+    rightCard = makeCard(150);
+    return leftCard && rightCard;
+}
+
+void SelOnePanel::show() {
+    awaitingChoice = true;
+    slideIn(picture->getContentSize().width * scale);
+}
+
+void SelOnePanel::unshow() {
+    awaitingChoice = false;
+    slideOut(picture->getContentSize().width * scale);
+}
+
+void SelOnePanel::cardClick(Card* card) {
+    if (!isVisible() || !awaitingChoice) return;
+    GameDesk* desk = GameApp::desk();
+    if (!desk) return;
+    awaitingChoice = false;
+    // The widget handed back carries the identity of one candidate; the table finds the desk card by it.
+    if (forOutCard) {
+        desk->chosenOutTarget = card;
+        desk->afterSelOutCard();
+    } else {
+        desk->chosenOpenTarget = card;
+        desk->afterSelOpenCard();
+    }
+    unshow();
+}

@@ -1,0 +1,70 @@
+#include "panels/UsePiPanel.h"
+
+#include "app/GameApp.h"
+#include "table/GameDesk.h"
+
+using namespace engine;
+
+RefPtr<UsePiPanel> UsePiPanel::create() { return makeRef<UsePiPanel>(); }
+
+namespace {
+
+const char* usePiPicture(int language) {
+    switch (language) {
+    case 1: return "dhk_03_cn.png";
+    case 2: return "dhk_03_cnt.png";
+    case 3: return "dhk_03_jp.png";
+    default: return "dhk_03.png";
+    }
+}
+
+}  // namespace
+
+bool UsePiPanel::init() {
+    if (!Panel::init()) return false;
+    int language = Application::getInstance()->getSettings()->getIntegerForKey("language", 0);
+
+    auto pic = Sprite::create(usePiPicture(language));
+    pic->setScale(scale);
+    pic->setPosition(0, 0);
+    content->addChild(pic);
+    picture = pic.get();
+
+    auto yes = MenuItemImage::create("yes_btn_off.png", "yes_btn_on.png", [this](Ref* sender) { onBtnYes(sender); });
+    yes->setScale(scale);
+    yes->setPosition(-150 * scale, -81 * scale);
+    yes->setCascadeOpacityEnabled(true);
+    auto no = MenuItemImage::create("no_btn_off.png", "no_btn_on.png", [this](Ref* sender) { onBtnNo(sender); });
+    no->setScale(scale);
+    no->setPosition(150 * scale, -81 * scale);
+    no->setCascadeOpacityEnabled(true);
+    yesButton = yes.get();
+    noButton = no.get();
+
+    auto menu = Menu::create(yesButton, noButton);
+    menu->setPosition(0, 0);
+    menu->setCascadeOpacityEnabled(true);
+    content->addChild(menu);
+    registerMenu(menu.get());
+    return true;
+}
+
+// The buttons answer from show to unshow only: one answer per question.
+void UsePiPanel::show() {
+    menus.at(0)->setEnabled(true);
+    slideIn(picture->getContentSize().width * scale);
+}
+
+void UsePiPanel::unshow() {
+    menus.at(0)->setEnabled(false);
+    slideOut(picture->getContentSize().width * scale);
+}
+
+// The table's handler dismisses the panel.
+void UsePiPanel::onBtnYes(Ref*) {
+    if (GameDesk* desk = GameApp::desk()) desk->onYes();
+}
+
+void UsePiPanel::onBtnNo(Ref*) {
+    if (GameDesk* desk = GameApp::desk()) desk->onNo();
+}

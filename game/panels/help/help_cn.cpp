@@ -1,0 +1,6 @@
+#include "panels/help/HelpPage.h"
+
+void HelpPanel::loadCnHelp() {
+    help::Page page(*this);
+    page.build();
+}

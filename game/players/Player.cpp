@@ -1,0 +1,132 @@
+// One player's hand, capture piles, deal counters and points. The tidy-up of the cards on the table
+// lives in PileLayout.cpp.
+#include "players/Player.h"
+
+#include <algorithm>
+
+#include "cards/Card.h"
+
+using namespace engine;
+
+namespace {
+
+template <class Pred>
+int countIn(const RefList<Card>& cards, Pred pred) {
+    int n = 0;
+    for (Card* c : cards)
+        if (pred(c)) ++n;
+    return n;
+}
+
+}  // namespace
+
+RefPtr<Player> Player::create() { return makeRef<Player>(); }
+
+Player::~Player() = default;
+
+bool Player::init() {
+    if (!Layer::init()) return false;
+    Director* director = Director::getInstance();
+    GLView* view = director ? director->getOpenGLView() : nullptr;
+    scale = (view ? view->getFrameSize().width : 1242.f) / 1242.f;
+    reset();
+    return true;
+}
+
+// A new deal: bomb dummies left in the hand leave the screen; lists, counters and first-turn flags are
+// cleared. The money total, index, table and scale stay.
+void Player::reset() {
+    for (Card* c : hand)
+        if (c->isBomb() && c->getParent()) c->removeFromParent();
+    hand.clear();
+    pointPile.clear();
+    skinPile.clear();
+    stripPile.clear();
+    lightPile.clear();
+    goCount = 0;
+    goThreshold = 6;
+    bombCount = 0;
+    mumDecided = false;
+    pressedCount = 0;
+    shakeCount = 0;
+    firstTurnPressed = false;
+    secondTurnPressed = false;
+    firstTurnTtadak = false;
+    firstTurnKiss = false;
+}
+
+void Player::getCard(Card* card) {
+    if (!card) return;
+    hand.pushBack(card);
+    card->addDelegate(this);
+}
+
+void Player::outCard(Card* card) {
+    if (!card) return;
+    RefPtr<Card> keep(card);
+    card->removeDelegate();
+    hand.eraseObject(card);
+}
+
+void Player::gainLightCard(Card* card) { if (card) lightPile.pushBack(card); }
+void Player::gainStripCard(Card* card) { if (card) stripPile.pushBack(card); }
+void Player::gainPointCard(Card* card) { if (card) pointPile.pushBack(card); }
+void Player::gainSkinCard(Card* card) { if (card) skinPile.pushBack(card); }
+
+int Player::getSameMonthCount(int month) const {
+    return countIn(hand, [month](Card* c) { return c->getMonth() == month; });
+}
+
+int Player::getRedDayCount() const { return countIn(stripPile, [](Card* c) { return c->isRedDay(); }); }
+int Player::getGrassDayCount() const { return countIn(stripPile, [](Card* c) { return c->isGrassDay(); }); }
+int Player::getCleanDayCount() const { return countIn(stripPile, [](Card* c) { return c->isCleanDay(); }); }
+int Player::getBirdCount() const { return countIn(pointPile, [](Card* c) { return c->isBird(); }); }
+
+// Three lights 3 (2 with the rain light), four 5, five 15.
+int Player::getLightPoints() const {
+    int n = countIn(lightPile, [](Card* c) { return c->isLight(); });
+    bool rain = countIn(lightPile, [](Card* c) { return c->isRainLight(); }) > 0;
+    switch (n) {
+    case 3: return rain ? 2 : 3;
+    case 4: return 5;
+    case 5: return 15;
+    default: return 0;
+    }
+}
+
+// One point from the fifth strip on, each further strip one more; 3 for each complete ribbon set.
+int Player::getStripPoints() const {
+    int n = countIn(stripPile, [](Card* c) { return c->isStrip(); });
+    int points = n >= 5 ? n - 4 : 0;
+    if (getCleanDayCount() >= 3) points += 3;
+    if (getGrassDayCount() >= 3) points += 3;
+    if (getRedDayCount() >= 3) points += 3;
+    return points;
+}
+
+// Five for the three birds; one point from the fifth point card on, each further one more.
+int Player::getPointPoints() const {
+    int n = countIn(pointPile, [](Card* c) { return c->isPoint(); });
+    int birds = getBirdCount();
+    return (birds == 3 ? 5 : 0) + std::max(0, n - 4);
+}
+
+// A junk value of ten makes one point, each further unit one more.
+int Player::getSkinPoints() const { return std::max(0, getAllSkinPoints() - 9); }
+
+int Player::getAllSkinPoints() const {
+    int v = 0;
+    for (Card* c : skinPile) v += c->GetSkinPoint();
+    return v;
+}
+
+int Player::getCardPoints() const {
+    int points = getPointPoints() + getSkinPoints() + getStripPoints() + getLightPoints();
+    if (firstTurnPressed) points += 3;
+    if (secondTurnPressed) points += 5;
+    if (firstTurnTtadak) points += 3;
+    if (firstTurnKiss) points += 3;
+    return points;
+}
+
+void Player::earn(int amount) { score += amount; }

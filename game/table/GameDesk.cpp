@@ -1,0 +1,29 @@
+// The table's life: creation, destruction and the timed call-back helper every group of operations
+// uses. The random source starts as the system's generator; the table's init takes the application's
+// source instead when one is set (tests and the simulator pass a seeded one).
+#include "table/GameDesk.h"
+
+#include "cards/Card.h"
+#include "panels/GoStopPanel.h"
+#include "panels/HelpPanel.h"
+#include "panels/ScorePanel.h"
+#include "panels/SelOnePanel.h"
+#include "panels/ShowCardPanel.h"
+#include "panels/UsePiPanel.h"
+#include "players/Player.h"
+#include "widgets/Number.h"
+#include "widgets/SoundButton.h"
+
+using namespace engine;
+
+RefPtr<GameDesk> GameDesk::create() { return makeRef<GameDesk>(); }
+
+GameDesk::GameDesk() : random(systemRandom()) {}
+
+// The lists release the cards, the players and the dummy cards; the layers (with the panels, signs
+// and number displays) go with the node's children.
+GameDesk::~GameDesk() = default;
+
+void GameDesk::after(float delay, std::function<void()> fn) {
+    runAction(Sequence::create(DelayTime::create(delay), CallFunc::create(std::move(fn))));
+}

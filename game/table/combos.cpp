@@ -1,0 +1,277 @@
+// Combinations, the September animal, Go and Stop.
+//
+// Map: playerGetCard (routing a captured card to its pile, announcing what it completes) · the
+// announcements and their close* · checkJunJu with onYes/onNo (the September animal as double junk) ·
+// afterCheckJunJu (the Go/Stop test) · go, stop, onGo, onStop.
+//
+// The counts are tested for equality at the moment of the capture, so a combination is announced once,
+// when it is completed; the sign's animation follows 0.1 s after the card lands.
+#include <cstdio>
+
+#include "cards/Card.h"
+#include "panels/GoStopPanel.h"
+#include "panels/UsePiPanel.h"
+#include "players/Player.h"
+#include "table/GameDesk.h"
+
+using namespace engine;
+
+// --- routing a captured card ----------------------------------------------------------------------
+
+float GameDesk::playerGetCard(int player, Card* card, float delay) {
+    card->stopAllActions();
+    Player* p = players.at(player);
+    float arrival = delay;
+    switch (card->getType()) {
+    case 1: {
+        arrival = playerGetLightCard(player, card, delay);
+        int n = int(p->lightPile.size());
+        if (n >= 3 && n <= 5) guang(player, n, arrival + 0.1f);
+        break;
+    }
+    case 2:
+        arrival = playerGetStripCard(player, card, delay);
+        if (card->isRedDay() && p->getRedDayCount() == 3) hongDan(player, arrival + 0.1f);
+        else if (card->isGrassDay() && p->getGrassDayCount() == 3) caoDan(player, arrival + 0.1f);
+        else if (card->isCleanDay() && p->getCleanDayCount() == 3) qingDan(player, arrival + 0.1f);
+        break;
+    case 4:
+        arrival = playerGetPointCard(player, card, delay);
+        if (card->isBird() && p->getBirdCount() == 3) bird(player, arrival + 0.1f);
+        break;
+    default:
+        arrival = playerGetSkinCard(player, card, delay);
+        break;
+    }
+    return arrival;
+}
+
+// --- announcements --------------------------------------------------------------------------------
+
+void GameDesk::guang(int player, int count, float delay) {
+    Sprite* sign = count == 3 ? threeLightSign : count == 4 ? fourLightSign : count == 5 ? fiveLightSign : nullptr;
+    if (count < 3 || count > 5) return;
+    char name[16];
+    std::snprintf(name, sizeof name, "guang%d", count);
+    playSound(name);  // at once: the capture is decided now
+    if (!sign) return;
+    float w = sign->getTexture() ? float(sign->getTexture()->getPixelsWide()) : 0;
+    Vec2 l = lightPilePos[player];
+    sign->stopAllActions();
+    sign->setOpacity(0);
+    sign->setPosition(l.x + (w / 2) * scale - 59 * scale, l.y - 50 * scale);
+    sign->runAction(Sequence::create(
+        DelayTime::create(delay),
+        Spawn::create(MoveBy::create(0.35f, Vec2(0, 50 * scale)), FadeIn::create(0.35f)), DelayTime::create(1.0f),
+        Spawn::create(MoveBy::create(0.35f, Vec2(0, -50 * scale)), FadeOut::create(0.35f))));
+}
+
+// Shows an animated sign left-aligned with the first card of a pile: visible at once, its frames after
+// `delay`, hidden by `close` after `delay` + 2.4 s.
+static void animateSign(GameDesk* desk, Sprite* sign, const RefList<SpriteFrame>& frames, int frameCount,
+                        unsigned loops, Vec2 pile, float delay, void (GameDesk::*close)()) {
+    if (!sign) return;
+    float f = sign->getTexture() ? float(sign->getTexture()->getPixelsWide()) / float(frameCount) : 0;
+    sign->stopAllActions();
+    sign->setVisible(true);
+    sign->setPosition(pile.x + (f / 2) * desk->scale - 59 * desk->scale, pile.y);
+    if (!frames.empty()) {
+        std::vector<SpriteFrame*> list;
+        list.reserve(frames.size());
+        for (SpriteFrame* fr : frames) list.push_back(fr);
+        auto animation = Animation::createWithSpriteFrames(list, 0.2f);
+        sign->runAction(Sequence::create(DelayTime::create(delay), Repeat::create(Animate::create(animation), loops)));
+    }
+    desk->after(delay + 2.4f, [desk, close] { (desk->*close)(); });
+}
+
+void GameDesk::bird(int player, float delay) {
+    after(delay, [this] { playSound("godori"); });
+    animateSign(this, birdSign, birdFrames, 2, 6, pointPilePos[player], delay, &GameDesk::closeBird);
+}
+
+void GameDesk::hongDan(int player, float delay) {
+    after(delay, [this] { playSound("hongdan"); });
+    animateSign(this, redDaySign, redDayFrames, 4, 3, stripPilePos[player], delay, &GameDesk::closeHongDan);
+}
+
+void GameDesk::caoDan(int player, float delay) {
+    after(delay, [this] { playSound("chodan"); });
+    animateSign(this, grassDaySign, grassDayFrames, 4, 3, stripPilePos[player], delay, &GameDesk::closeCaoDan);
+}
+
+void GameDesk::qingDan(int player, float delay) {
+    after(delay, [this] { playSound("chungdan"); });
+    animateSign(this, cleanDaySign, cleanDayFrames, 4, 3, stripPilePos[player], delay, &GameDesk::closeQingDan);
+}
+
+void GameDesk::closeBird() {
+    if (birdSign) birdSign->setVisible(false);
+}
+void GameDesk::closeHongDan() {
+    if (redDaySign) redDaySign->setVisible(false);
+}
+void GameDesk::closeCaoDan() {
+    if (grassDaySign) grassDaySign->setVisible(false);
+}
+void GameDesk::closeQingDan() {
+    if (cleanDaySign) cleanDaySign->setVisible(false);
+}
+void GameDesk::closeGo() {
+    if (goSign) goSign->setVisible(false);
+}
+
+// --- the September animal -------------------------------------------------------------------------
+
+bool GameDesk::bothHandsEmpty() const { return players.at(0)->hand.empty() && players.at(1)->hand.empty(); }
+
+float GameDesk::septemberToSkin(int player, float delay) {
+    Player* p = players.at(player);
+    Card* card = nullptr;
+    for (Card* c : p->pointPile)
+        if (c->isMumTenPoint()) card = c;
+    if (!card) return -1;
+    RefPtr<Card> keep(card);
+    p->pointPile.eraseObject(card);
+    p->gainSkinCard(card);
+    card->asSkin = true;
+    card->setLocalZOrder(108);
+    Vec2 target = skinSlotPos[player][std::min<std::size_t>(p->skinPile.size() - 1, 27)];
+    float d = getDistance(card->getPosition(), target) / (6800 * scale);
+    if (delay > 0) card->runAction(Sequence::create(DelayTime::create(delay), MoveTo::create(d, target)));
+    else card->runAction(MoveTo::create(d, target));
+    if (observer) observer->onEvent(player, "september");
+    return d;
+}
+
+void GameDesk::checkJunJu() {
+    updateNumbers();
+    Player* p = players.at(turnPlayer);
+    bool animalInPile = false;
+    for (Card* c : p->pointPile)
+        if (c->isMumTenPoint()) animalInPile = true;
+    if (p->getAllSkinPoints() >= 8 && !p->mumDecided && animalInPile) {
+        if (turnPlayer == 1) {
+            pendingQuestion = Question::September;
+            if (usePiPanel) usePiPanel->show();
+            return;
+        }
+        // The computer always counts it as double junk.
+        p->mumDecided = true;
+        float d = septemberToSkin(0, 0.1f);
+        after(d, [this, p] {
+            p->reorderSkinCard();
+            p->adjustPointCard();
+            afterCheckJunJu();
+        });
+        return;
+    }
+    adjustDeskCard();
+    afterCheckJunJu();
+}
+
+void GameDesk::onYes() {
+    playSound("btn");
+    if (usePiPanel) usePiPanel->unshow();
+    if (pendingQuestion != Question::September || gameState != 1) return;
+    pendingQuestion = Question::None;
+    Player* p = players.at(turnPlayer);
+    p->mumDecided = true;
+    float d = septemberToSkin(turnPlayer, 0);
+    if (d < 0) {
+        // The animal is not there to move: the question is settled and the turn goes on.
+        afterCheckJunJu();
+        return;
+    }
+    after(d, [this, p] {
+        p->reorderSkinCard();
+        p->adjustPointCard();
+        afterCheckJunJu();
+    });
+}
+
+void GameDesk::onNo() {
+    playSound("btn");
+    if (usePiPanel) usePiPanel->unshow();
+    if (pendingQuestion != Question::September || gameState != 1) return;
+    pendingQuestion = Question::None;
+    players.at(turnPlayer)->mumDecided = true;
+    afterCheckJunJu();
+}
+
+// --- Go and Stop ----------------------------------------------------------------------------------
+
+void GameDesk::afterCheckJunJu() {
+    int t = turnPlayer;
+    if (observer) observer->onTurnSettled(t);
+    updateNumbers();
+    Player* p = players.at(t);
+    int points = p->getCardPoints();
+    if (points > p->goThreshold) {
+        p->goThreshold = points;
+        if (bothHandsEmpty()) {
+            stop();  // the last turn: whoever rises stops, the human too
+            return;
+        }
+        if (t == 1) {
+            pendingQuestion = Question::GoStop;
+            if (goStopPanel) goStopPanel->show();
+            return;
+        }
+        if (players.at(1)->getCardPoints() > 4) {
+            stop();
+            return;
+        }
+        ++p->goCount;
+        go(p->goCount);
+    }
+    if (bothHandsEmpty()) {
+        gameFinish(-1);
+        return;
+    }
+    playerActive(1 - t);
+}
+
+void GameDesk::go(int count) {
+    char name[16];
+    std::snprintf(name, sizeof name, "go%d", players.at(turnPlayer)->goCount);
+    playSound(name);
+    if (goSign) {
+        char image[16];
+        std::snprintf(image, sizeof image, "go%d.png", count);
+        goSign->setTexture(image);
+        float tw = goSign->getTexture() ? float(goSign->getTexture()->getPixelsWide()) : 0;
+        Size f = getFrameSize();
+        goSign->stopAllActions();
+        goSign->setVisible(true);
+        goSign->setPosition(f.width + tw / 2, f.height / 2);
+        goSign->runAction(MoveTo::create(0.8f, Vec2(-tw / 2, f.height / 2)));
+        after(0.8f, [this] { closeGo(); });
+    }
+    updateNumbers();
+}
+
+void GameDesk::stop() {
+    playSound("stop");
+    gameFinish(turnPlayer);
+}
+
+void GameDesk::onGo() {
+    playSound("btn");
+    if (goStopPanel) goStopPanel->unshow();
+    if (pendingQuestion != Question::GoStop || gameState != 1) return;
+    pendingQuestion = Question::None;
+    Player* p = players.at(turnPlayer);
+    ++p->goCount;
+    go(p->goCount);
+    playerActive(1 - turnPlayer);
+}
+
+void GameDesk::onStop() {
+    playSound("btn");
+    if (goStopPanel) goStopPanel->unshow();
+    if (pendingQuestion != Question::GoStop || gameState != 1) return;
+    pendingQuestion = Question::None;
+    playSound("stop");
+    gameFinish(turnPlayer);
+}

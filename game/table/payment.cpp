@@ -1,0 +1,163 @@
+// The end of a deal: winner, base points, the Go adjustment, the doublings, the payment, the result
+// panel, the stored totals and deal count, the advertisement rhythm; the ten counters on the table;
+// the one-time import of totals kept by an earlier version of the app; the calls into the app's
+// activity through the platform bridge (a method that is not there is skipped).
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+#include "cards/Card.h"
+#include "panels/ScorePanel.h"
+#include "players/Player.h"
+#include "table/GameDesk.h"
+#include "widgets/Number.h"
+
+using namespace engine;
+
+namespace {
+
+const char* const activityClass = "com/qolm/game/gostop/AppActivity";
+
+PlatformBridge* bridge() {
+    Application* app = Application::getInstance();
+    return app ? app->getBridge() : nullptr;
+}
+
+Settings* settings() {
+    Application* app = Application::getInstance();
+    return app ? app->getSettings() : nullptr;
+}
+
+void callActivity(const char* method) {
+    if (PlatformBridge* b = bridge()) b->callStaticVoidMethod(activityClass, method, "()V");
+}
+
+// The payment, kept inside what both totals can hold: a total never wraps around.
+int boundedAmount(int64_t amount, int winnerScore, int loserScore) {
+    int64_t room = std::min<int64_t>(int64_t(INT_MAX) - std::max(winnerScore, 0), int64_t(loserScore) - INT_MIN);
+    if (amount > room) amount = room;
+    return int(amount);
+}
+
+}  // namespace
+
+void GameDesk::gameFinish(int result) {
+    if (gameState == 2) return;  // a deal is finished once
+    showBanner();
+    gameState = 2;
+    pendingQuestion = Question::None;
+    for (Card* c : players.at(0)->hand) {
+        c->faceDown = false;
+        c->update();
+        c->showCard();
+    }
+
+    Player* computer = players.at(0);
+    Player* human = players.at(1);
+    int winner;
+    bool goAdjustment = true;
+    switch (result) {
+    case -1:
+        winner = computer->getCardPoints() > human->getCardPoints() ? 0 : 1;
+        baseScore = players.at(winner)->getCardPoints();
+        break;
+    case 0:
+        winner = 0;
+        baseScore = computer->getCardPoints();
+        if (computer->pressedCount >= 3 && baseScore == 0) baseScore = 5;
+        break;
+    case 3:
+        winner = 1;
+        baseScore = 5;
+        goAdjustment = false;
+        break;
+    case -3:
+        winner = 0;
+        baseScore = 5;
+        goAdjustment = false;
+        break;
+    default:
+        winner = 1;
+        baseScore = human->getCardPoints();
+        if (human->pressedCount >= 3 && baseScore == 0) baseScore = 5;
+        break;
+    }
+    Player* w = players.at(winner);
+    Player* l = players.at(1 - winner);
+    if (goAdjustment) {
+        int g = w->goCount;
+        if (g > 2) {
+            doubleCount = g - 2;
+        } else {
+            doubleCount = 0;
+            baseScore += g;
+        }
+    }
+    humanWon = winner == 1;
+    nextFirstPlayer = winner;
+    playSound(humanWon ? "win" : "lose");
+
+    meoungDda = w->pointPile.size() > 6;
+    piBak = w->skinPile.size() > 9 && l->skinPile.size() >= 1 && l->skinPile.size() <= 5;
+    guangBak = w->lightPile.size() > 2 && l->lightPile.empty();
+    goBak = l->goCount > 0;
+    doubleCount += int(meoungDda) + int(piBak) + int(guangBak) + int(goBak);
+    doubleCount += w->bombCount + w->shakeCount;
+
+    int64_t amount = int64_t(std::pow(2.0, double(doubleCount))) * baseScore * 10;
+    paidAmount = boundedAmount(amount, w->score, l->score);
+    w->earn(paidAmount);
+    l->earn(-paidAmount);
+
+    if (scorePanel) scorePanel->show();
+    updateNumbers();
+    for (Sprite* light : {humanTurnLight, computerTurnLight}) {
+        if (!light) continue;
+        light->stopAllActions();
+        light->setVisible(false);
+    }
+
+    if (Settings* s = settings()) {
+        s->setIntegerForKey("score_0", computer->score);
+        s->setIntegerForKey("score_1", human->score);
+        s->setIntegerForKey("game_count", s->getIntegerForKey("game_count", 0) + 1);
+    }
+
+    ++interstitialCounter;
+    if (interstitialCounter == 1 || interstitialCounter == 4) showInterstitial();
+    if (interstitialCounter == 4) interstitialCounter = 1;
+
+    if (observer) observer->onDealFinished(result);
+}
+
+void GameDesk::gameOver(Node*, int result) { gameFinish(result); }
+
+static void showValue(const RefList<Number>& list, std::size_t i, int value) {
+    if (i >= list.size() || !list[i]) return;
+    // A widget shows its value until told otherwise; redrawing the same digits changes nothing.
+    if (list[i]->getNumber() != value) list[i]->setNumber(value);
+}
+
+void GameDesk::updateNumbers() {
+    for (std::size_t i = 0; i < 2 && i < players.size(); ++i) {
+        Player* p = players[i];
+        showValue(bombShakeNumbers, i, p->bombCount + p->shakeCount);
+        showValue(pressedNumbers, i, p->pressedCount);
+        showValue(goNumbers, i, p->goCount);
+        showValue(pointNumbers, i, p->getCardPoints());
+        showValue(scoreNumbers, i, p->score);
+    }
+}
+
+void GameDesk::getOldScore() {
+    PlatformBridge* b = bridge();
+    Settings* s = settings();
+    if (!b || !s) return;
+    if (auto self = b->callStaticIntMethod(activityClass, "getSelfScore", "()I")) s->setIntegerForKey("score_1", *self);
+    if (auto enemy = b->callStaticIntMethod(activityClass, "getEnemyScore", "()I")) s->setIntegerForKey("score_0", *enemy);
+}
+
+void GameDesk::showInterstitial() { callActivity("showAdInterstitial"); }
+void GameDesk::showBanner() { callActivity("showAdBanner"); }
+void GameDesk::hideBanner() { callActivity("hideAdBanner"); }
+void GameDesk::hideInterstitial() {}

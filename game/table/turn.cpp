@@ -1,0 +1,347 @@
+// The turn: the start of a turn (hints, turn lights, the computer's pause), the play of a hand card
+// in its forms (shake, bomb, bonus card, bomb dummy, plain), the flip of the stock card with the
+// bonus-card rules, the match sounds, and the hand-over to capture resolution.
+//
+// Timing. A card played from the hand flies at 10000·scale px/s, a flipped card at 6800·scale px/s.
+// The next step is chained on fixed delays from the computed flight times: the out card's landing
+// (afterOutCard) t + 0.02 s after the play, the open card's landing (afterOpenCard) d + 0.32 s after
+// the flip, capture resolution 0.08 s after that.
+#include <algorithm>
+
+#include "cards/Card.h"
+#include "panels/ShowCardPanel.h"
+#include "players/Player.h"
+#include "table/GameDesk.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kHandSpeed = 10000;  // design px/s, a card played from the hand
+constexpr float kFlipSpeed = 6800;   // design px/s, a card flipped from the stock
+
+bool isMonthCard(const Card* c) { return c && c->getMonth() >= 1 && c->getMonth() <= 12; }
+
+int countDeskMonth(const RefList<Card>& desk, int month) {
+    int n = 0;
+    for (Card* c : desk)
+        if (c->getMonth() == month) ++n;
+    return n;
+}
+
+// The flight of a played card onto the desk: a wait, then the move with the face returning to its
+// normal size and place.
+RefPtr<Action> flightToDesk(Card* card, float wait, Vec2 target, float duration) {
+    return Sequence::create(DelayTime::create(wait),
+                            Spawn::create(MoveTo::create(duration, target),
+                                          CallFunc::create([card, duration] { card->beginNormal(duration); })));
+}
+
+}  // namespace
+
+// --- hints and turn lights ------------------------------------------------------------------------
+
+int GameDesk::hintTypeFor(Card* card) const {
+    if (!card) return 0;
+    int month = card->getMonth();
+    if (month < 0 || month > 14) return 0;
+    switch (monthDeskCount[month]) {
+    case 1: {
+        Player* human = players.size() > 1 ? players[1] : nullptr;
+        return human && human->getSameMonthCount(month) == 3 ? 3 : 1;
+    }
+    case 2: return 2;
+    case 3: return 3;
+    default: return 0;
+    }
+}
+
+void GameDesk::showHumanHints() {
+    for (Card* c : players.at(1)->hand) c->setArrowType(hintTypeFor(c));
+}
+
+void GameDesk::startTurnLightBlink(Sprite* on, Sprite* off) {
+    if (!on || !off) return;
+    on->setVisible(true);
+    off->setVisible(false);
+    on->stopAllActions();
+    off->stopAllActions();
+    on->runAction(RepeatForever::create(Sequence::create(FadeIn::create(0.5f), FadeOut::create(0.5f))));
+}
+
+// --- the start of a turn --------------------------------------------------------------------------
+
+void GameDesk::playerActive(int player) {
+    if (players.size() < 2 || (player != 0 && player != 1)) return;
+    turnPlayer = player;
+    if (observer) observer->onTurnBegin(player);
+    if (player == 1) {
+        showHumanHints();
+        touchLocked = false;
+        handPlayable = true;
+        startTurnLightBlink(humanTurnLight, computerTurnLight);
+    } else {
+        for (Card* c : players[1]->hand) c->setArrowType(0);
+        after(1.0f, [this] { otherOutCard(); });
+        startTurnLightBlink(computerTurnLight, humanTurnLight);
+    }
+}
+
+void GameDesk::otherOutCard() {
+    // Only on the computer's turn of a deal in play (a call left over from an ended deal does nothing).
+    if (gameState != 1 || turnPlayer != 0 || players.size() < 2) return;
+    if (players[0]->hand.empty()) return;
+    playerOutCard(0, getComputerOutCard());
+}
+
+// --- playing a hand card --------------------------------------------------------------------------
+
+int GameDesk::lowestFreeSlot() const {
+    for (std::size_t i = 0; i < slotMonth.size(); ++i)
+        if (slotMonth[i] == 0) return int(i);
+    return 0;  // fourteen groups at most lie on the desk, so a slot is always free
+}
+
+void GameDesk::playerOutCard(int player, Card* card) {
+    if (players.size() < 2 || (player != 0 && player != 1) || !card) return;
+    Player* p = players[player];
+    if (!p->hand.contains(card)) return;
+    RefPtr<Card> keep(card);
+
+    if (player == 1) handPlayable = false;
+    showOrder();
+    card->faceDown = false;
+    card->setArrowType(0);  // also redraws the face
+    float t = 0;
+    if (player == 1) touchLocked = true;
+    playedCard = card;
+    // A card flipped or drawn in an earlier turn is no longer this turn's open card.
+    openCard = nullptr;
+    p->outCard(card);
+    if (observer) observer->onCardPlayed(player, card);
+    if (player == 1)
+        for (Card* c : p->hand) c->setArrowType(0);
+    else
+        p->adjustCard();
+
+    int month = card->getMonth();
+    Player* tp = players.at(turnPlayer);
+
+    if (month == 0) {
+        // A bomb dummy: no card goes to the desk, the stock card is flipped at once.
+        afterOutCard();
+        if (player == 1) p->adjustCard();
+        card->disappear();
+        return;
+    }
+
+    if (month == 13 || month == 14) {
+        // A bonus card: to the skin pile; the top stock card is drawn into the hand and the same
+        // player plays again.
+        if (observer) observer->onEvent(turnPlayer, "bonus");
+        Card* drawn = nullptr;
+        if (!stock.empty()) {
+            drawn = stock.back();
+            RefPtr<Card> keepDrawn(drawn);
+            stock.popBack();
+            openCard = drawn;
+        }
+        playerGetSkinCard(turnPlayer, card, 0);
+        if (drawn && observer) observer->onCardFlipped(drawn);
+        if (turnPlayer == 1) {
+            tp->adjustCard();
+            if (drawn) {
+                drawn->faceDown = false;
+                drawn->update();
+                playerGetHandCard(1, drawn);
+            }
+            touchLocked = false;
+            handPlayable = true;
+            showHumanHints();
+        } else {
+            if (drawn) playerGetHandCard(0, drawn);
+            after(0.32f, [this] { afterOutCard(); });
+        }
+        return;
+    }
+
+    // A month card goes to the desk.
+    deskCards.pushBack(card);
+    if (monthDeskCount[month] == 0) {
+        if (tp->getSameMonthCount(month) == 2) {
+            // Shake: the three cards of the month are shown before the card goes down.
+            tp->shakeCount += 1;
+            updateNumbers();
+            playSound("shake");
+            if (observer) observer->onEvent(turnPlayer, "shake");
+            if (showCardPanel) {
+                std::vector<int> codes{card->id};
+                for (Card* c : tp->hand)
+                    if (c->isSameMonth(card)) codes.push_back(c->id);
+                for (std::size_t i = 0; i < 3 && i < codes.size(); ++i) {
+                    Card* shown = showCardPanel->revealedCards[i];
+                    if (!shown) continue;
+                    shown->id = codes[i];
+                    shown->update();
+                }
+                showCardPanel->setMode(3);
+                showCardPanel->show();
+            }
+            t += 1.5f;
+        }
+        int slot = lowestFreeSlot();
+        if (t > 0)
+            card->runAction(Sequence::create(DelayTime::create(t), CallFunc::create([card] { card->clickUp(); })));
+        else
+            card->clickUp();
+        Vec2 target = deskSlotPos[slot];
+        float d = getMoveTime(getDistance(card->getPosition(), target), kHandSpeed * scale);
+        card->runAction(flightToDesk(card, t + 0.25f + 0.02f, target, d));
+        orderDeskCardAfter(t + 0.25f + 0.04f + d);
+        card->setLocalZOrder(162);
+        slotMonth[slot] = month;
+        monthDeskCount[month] += 1;
+        t = t + d + 0.25f + 0.04f;
+    } else {
+        int slot = findMonthDeskPos(month);
+        if (slot < 0) {  // the count says the month lies on the desk; its slot is where it lies
+            slot = lowestFreeSlot();
+            slotMonth[slot] = month;
+        }
+        card->clickUp();
+        Vec2 target = stackPos(slot, monthDeskCount[month]);
+        float d = getMoveTime(getDistance(card->getPosition(), target), kHandSpeed * scale);
+        card->runAction(flightToDesk(card, 0.27f, target, d));
+        card->setLocalZOrder(162);
+        monthDeskCount[month] += 1;
+        t = d + 0.25f + 0.02f;
+
+        if (tp->getSameMonthCount(month) == 2) {
+            // Bomb: the two month-mates follow 0.1 s apart; two dummy cards make up for the turns taken.
+            tp->bombCount += 1;
+            playSound("bomb");
+            if (observer) observer->onEvent(turnPlayer, "bomb");
+            float s = 0;
+            std::vector<Card*> mates;
+            for (Card* c : tp->hand)
+                if (c->getMonth() == month) mates.push_back(c);
+            for (Card* mate : mates) {
+                RefPtr<Card> keepMate(mate);
+                deskCards.pushBack(mate);
+                tp->outCard(mate);
+                mate->faceDown = false;
+                mate->update();
+                s += 0.1f;
+                Vec2 at = stackPos(slot, monthDeskCount[month]);
+                float dm = getMoveTime(getDistance(mate->getPosition(), at), kHandSpeed * scale);
+                mate->runAction(Sequence::create(DelayTime::create(s), CallFunc::create([mate] { mate->clickUp(); }),
+                                                 flightToDesk(mate, 0.27f, at, dm)));
+                mate->setLocalZOrder(162);
+                monthDeskCount[month] += 1;
+                t = std::max(t, s + 0.25f + 0.02f + dm);
+            }
+            updateNumbers();
+            int bomber = turnPlayer;
+            after(t + 0.02f, [this, bomber] { addBombCard(bomber); });
+        }
+        orderDeskCardAfter(t + 0.02f);
+    }
+    after(t + 0.02f, [tp] { tp->adjustCard(); });
+    after(t + 0.02f, [this] { afterOutCard(); });
+}
+
+// --- the out card's landing and the flip ----------------------------------------------------------
+
+bool GameDesk::isFlippedBonusOnDesk(Card* card) const {
+    if (!card) return false;
+    if (card->isDoubleSkin()) return doubleBonusOnDesk && deskCards.contains(card);
+    if (card->isTripleSkin()) return tripleBonusOnDesk && deskCards.contains(card);
+    return false;
+}
+
+void GameDesk::afterOutCard() {
+    if (gameState != 1) return;
+    // The landing sound: of a bonus card just flipped, else of the out card.
+    if (isFlippedBonusOnDesk(openCard)) {
+        int alone = openCard->isDoubleSkin() ? 13 : 14;
+        int lies = openCard->isDoubleSkin() ? doubleBonusMonth : tripleBonusMonth;
+        playSound(lies == alone ? "mismatch" : "match");
+    } else if (isMonthCard(playedCard)) {
+        playSound(countDeskMonth(deskCards, playedCard->getMonth()) > 1 ? "match" : "mismatch");
+    }
+
+    int outMonth = playedCard ? playedCard->getMonth() : 0;
+    if (outMonth == 13 || outMonth == 14) {
+        // After a bonus card the computer plays again (the human has already been given the hand).
+        if (turnPlayer == 0 && players.size() > 1 && !players[0]->hand.empty())
+            playerOutCard(0, getComputerOutCard());
+        return;
+    }
+
+    float d = openOneCard();
+    if (!openCard) return;  // nothing left to flip
+    if (isFlippedBonusOnDesk(openCard))
+        after(d + 0.3f + 0.02f, [this] { afterOutCard(); });
+    else
+        runAction(Sequence::create(DelayTime::create(d + 0.3f + 0.02f), CallFunc::create([this] { afterOpenCard(); }),
+                                   DelayTime::create(0.08f), CallFunc::create([this] { calGainCard(); })));
+}
+
+float GameDesk::openOneCard() {
+    if (stock.empty()) {
+        openCard = nullptr;
+        return 0;
+    }
+    Card* c = stock.back();
+    RefPtr<Card> keep(c);
+    stock.popBack();
+    deskCards.pushBack(c);
+    c->turn();
+    c->setLocalZOrder(216);
+    openCard = c;
+    if (observer) {
+        observer->onCardFlipped(c);
+        if (c->isDoubleSkin() || c->isTripleSkin()) observer->onEvent(turnPlayer, "bonus");
+    }
+
+    Vec2 target;
+    int month = c->getMonth();
+    if (month == 13 || month == 14) {
+        // A flipped bonus card joins the stack of the card just played, or lies alone without one.
+        bool& onDesk = month == 13 ? doubleBonusOnDesk : tripleBonusOnDesk;
+        int& lies = month == 13 ? doubleBonusMonth : tripleBonusMonth;
+        onDesk = true;
+        int outMonth = playedCard && !playedCard->isBomb() ? playedCard->getMonth() : 0;
+        int slot = outMonth >= 1 && outMonth <= 12 ? findMonthDeskPos(outMonth) : -1;
+        if (slot >= 0) {
+            lies = outMonth;
+            target = stackPos(slot, monthDeskCount[outMonth]);
+            monthDeskCount[outMonth] += 1;
+        } else {
+            slot = lowestFreeSlot();
+            slotMonth[slot] = month;
+            lies = month;
+            target = stackPos(slot, monthDeskCount[month]);
+            monthDeskCount[month] += 1;
+        }
+    } else {
+        int slot = monthDeskCount[month] >= 1 ? findMonthDeskPos(month) : -1;
+        if (slot < 0) {
+            slot = lowestFreeSlot();
+            slotMonth[slot] = month;
+        }
+        target = stackPos(slot, monthDeskCount[month]);
+        monthDeskCount[month] += 1;
+    }
+
+    float d = getMoveTime(getDistance(c->getPosition(), target), kFlipSpeed * scale);
+    c->runAction(Sequence::create(DelayTime::create(0.32f), MoveTo::create(d, target)));
+    orderDeskCardAfter(d + 0.34f);
+    if (bonusDealtCount > 0) continueDealAfterFlip(d);
+    return d;
+}
+
+void GameDesk::afterOpenCard() {
+    if (!openCard) return;
+    playSound(countDeskMonth(deskCards, openCard->getMonth()) > 1 ? "match" : "mismatch");
+}

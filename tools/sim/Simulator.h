@@ -1,0 +1,68 @@
+// gostop-sim: plays many deals of the real table on the headless backend, the computer against a
+// scripted human (ScriptedHuman.h), checks the table's rules after every turn and every deal
+// (Invariants.h), and sums up what happened.
+//
+// A run: the application is launched with a seeded random source, the splash passes, the start button
+// is tapped; then deal after deal is played to its end, the human's cards by taps at their screen
+// positions, and the next deal is started as the result panel's again button does. The clock is the
+// headless backend's virtual clock: frame by frame, or with --fast from one pending event to the next
+// (the same decisions either way). The human acts only when nothing is left to happen on the table.
+//
+// The log (--log FILE) has one JSON object per line: a "turn" line per turn, a "deal" line per
+// finished deal, a "redeal" line per deal dealt again; codes are card identity codes, index 0 is the
+// computer and 1 the human.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct Options {
+    int deals = 100;
+    uint64_t seed = 1;
+    int frameWidth = 1242, frameHeight = 2208;
+    bool fast = false;
+    std::string dataDir;  // empty: a temporary folder, removed afterwards
+    bool json = false;
+    std::string logFile;  // empty: no log
+};
+
+enum class ParseResult { Ok, Help, Error };
+
+// Reads the command line (without the program name). On Error, `error` says what was wrong.
+ParseResult parseArgs(const std::vector<std::string>& args, Options& options, std::string& error);
+std::string usage();
+
+struct Summary {
+    int deals = 0;
+    int wins[2] = {0, 0};
+    // How the deals ended: "stop", "third_ppuk", "points" (the last turn passed), "four_of_a_month".
+    std::map<std::string, int> ends;
+    int redeals = 0;
+    int64_t paid = 0;  // sum of the payments
+    int violations = 0;
+    std::vector<std::string> violationLines;  // the first ones, "deal k, turn n: invariant: detail"
+    int tapsMissed = 0;                        // a tap that did not play its card (then played directly)
+    double virtualSeconds = 0;
+    double wallSeconds = 0;
+    bool aborted = false;  // the run could not go on (the table got stuck)
+    double averagePayment() const { return deals ? double(paid) / deals : 0; }
+    double dealsPerSecond() const { return wallSeconds > 0 ? deals / wallSeconds : 0; }
+};
+
+// Plays the run. `progress`, when given, receives a progress line now and then (a terminal's stderr).
+// `error` receives a message when the log file cannot be written; the run then does not start.
+bool runSimulation(const Options& options, Summary& summary, std::ostream* progress, std::string& error);
+
+void printSummary(const Options& options, const Summary& summary, std::ostream& out);
+void printSummaryJson(const Options& options, const Summary& summary, std::ostream& out);
+
+// The whole program: arguments, run, summary. Returns the exit code: 0 all rules held, 1 a rule was
+// broken (each violation named on `err`), 2 bad arguments (usage on `err`).
+int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool progressOnErr);
+
+}  // namespace sim

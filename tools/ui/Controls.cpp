@@ -1,0 +1,177 @@
+#include "ui/Controls.h"
+
+#include "cards/Card.h"
+#include "panels/GoStopPanel.h"
+#include "panels/HelpPanel.h"
+#include "panels/ScorePanel.h"
+#include "panels/SelOnePanel.h"
+#include "panels/UsePiPanel.h"
+#include "players/Player.h"
+#include "table/GameDesk.h"
+
+using namespace engine;
+
+namespace ui {
+
+Vec2 screenPoint(const Node* node) {
+    const Node* parent = node->getParent();
+    return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
+}
+
+bool busy(Director* director) { return director->getScheduler()->pendingFiniteCount() > 0; }
+
+namespace {
+
+// A slide-in or fading panel is up when it is visible and its content is opaque.
+bool panelUp(const Panel* panel) {
+    return panel && panel->isVisible() && panel->content && panel->content->getOpacity() == 255 &&
+           panel->content->getNumberOfRunningActions() == 0;
+}
+
+std::optional<Vec2> usableItem(const MenuItem* item) {
+    if (!item || !item->isEnabled() || !item->isVisibleInTree()) return std::nullopt;
+    return screenPoint(item);
+}
+
+bool humanMayPlay(const GameDesk* desk) {
+    return desk->gameState == 1 && desk->turnPlayer == 1 && desk->handPlayable && !desk->touchLocked;
+}
+
+}  // namespace
+
+std::optional<Vec2> startButton(GameDesk* desk) {
+    if (!desk || desk->startPressed || !desk->menuLayer || !desk->menuLayer->isVisible()) return std::nullopt;
+    // The start button is the first item of the title face's menu.
+    for (const auto& child : desk->menuLayer->getChildren()) {
+        if (auto* menu = dynamic_cast<Menu*>(child.get())) {
+            for (const auto& item : menu->getChildren())
+                if (auto* mi = dynamic_cast<MenuItem*>(item.get())) return usableItem(mi);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Vec2> handCard(GameDesk* desk, int place) {
+    if (!desk || !humanMayPlay(desk)) return std::nullopt;
+    Player* human = desk->players.at(1);
+    if (place < 0 || std::size_t(place) >= human->hand.size()) return std::nullopt;
+    return screenPoint(human->hand.at(std::size_t(place)));
+}
+
+std::optional<Vec2> goButton(GameDesk* desk) {
+    if (!desk || !panelUp(desk->goStopPanel)) return std::nullopt;
+    return usableItem(desk->goStopPanel->goButton);
+}
+
+std::optional<Vec2> stopButton(GameDesk* desk) {
+    if (!desk || !panelUp(desk->goStopPanel)) return std::nullopt;
+    return usableItem(desk->goStopPanel->stopButton);
+}
+
+std::optional<Vec2> yesButton(GameDesk* desk) {
+    if (!desk || !panelUp(desk->usePiPanel)) return std::nullopt;
+    return usableItem(desk->usePiPanel->yesButton);
+}
+
+std::optional<Vec2> noButton(GameDesk* desk) {
+    if (!desk || !panelUp(desk->usePiPanel)) return std::nullopt;
+    return usableItem(desk->usePiPanel->noButton);
+}
+
+std::optional<Vec2> choiceCard(GameDesk* desk, int which) {
+    if (!desk || desk->touchLocked || desk->gameState != 1 || desk->turnPlayer != 1) return std::nullopt;
+    for (SelOnePanel* panel : {desk->outChoicePanel, desk->openChoicePanel}) {
+        if (!panelUp(panel)) continue;
+        Card* card = which == 0 ? panel->leftCard : panel->rightCard;
+        if (card) return screenPoint(card);
+    }
+    return std::nullopt;
+}
+
+std::optional<Vec2> resultPlayAgain(GameDesk* desk) {
+    if (!desk || !panelUp(desk->scorePanel) || desk->gameState != 2) return std::nullopt;
+    ScorePanel* p = desk->scorePanel;
+    if (!p->playAgainButton || p->playAgainButton->getOpacity() == 0) return std::nullopt;
+    return usableItem(p->playAgainButton);
+}
+
+std::optional<Vec2> resultClose(GameDesk* desk) {
+    if (!desk || !panelUp(desk->scorePanel)) return std::nullopt;
+    return usableItem(desk->scorePanel->closeButton);
+}
+
+std::optional<Vec2> tableAgain(GameDesk* desk) {
+    if (!desk || desk->gameState != 2) return std::nullopt;
+    return usableItem(desk->againButton);
+}
+
+std::optional<Vec2> helpClose(GameDesk* desk) {
+    if (!desk) return std::nullopt;
+    for (HelpPanel* help : {desk->gameHelpPanel, desk->titleHelpPanel}) {
+        if (help && help->isVisibleInTree() && help->content && help->content->getNumberOfRunningActions() == 0 &&
+            help->content->getPosition() == Vec2(0, 0))
+            return usableItem(help->closeButton);
+    }
+    return std::nullopt;
+}
+
+Card* scriptedHumanCard(GameDesk* desk) {
+    Player* human = desk->players.at(1);
+    Card* triple = nullptr;
+    Card* dbl = nullptr;
+    for (Card* card : human->hand) {
+        if (card->isTripleSkin()) triple = card;
+        else if (card->isDoubleSkin()) dbl = card;
+        else
+            for (Card* d : desk->deskCards)
+                if (card->isSameMonth(d)) return card;
+    }
+    if (triple) return triple;
+    if (dbl) return dbl;
+    return human->hand.empty() ? nullptr : human->hand.back();
+}
+
+std::optional<Vec2> pointForKey(GameDesk* desk, const std::string& key) {
+    if (!desk) return std::nullopt;
+    bool choosing = choiceCard(desk, 0).has_value();
+    if (choosing && (key == "1" || key == "Left")) return choiceCard(desk, 0);
+    if (choosing && (key == "2" || key == "Right")) return choiceCard(desk, 1);
+    if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') {
+        int place = key[0] == '0' ? 9 : key[0] - '1';
+        return handCard(desk, place);
+    }
+    if (key == "G") return goButton(desk);
+    if (key == "S") return stopButton(desk);
+    if (key == "Y") return yesButton(desk);
+    if (key == "N") return noButton(desk);
+    if (key == "Return") {
+        if (auto p = resultPlayAgain(desk)) return p;
+        if (auto p = tableAgain(desk)) return p;
+        return startButton(desk);
+    }
+    if (key == "Escape") {
+        if (auto p = helpClose(desk)) return p;
+        return resultClose(desk);
+    }
+    return std::nullopt;
+}
+
+std::optional<Vec2> scriptedTap(GameDesk* desk) {
+    if (!desk) return std::nullopt;
+    if (auto p = startButton(desk)) return p;
+    if (auto p = helpClose(desk)) return p;
+    if (auto p = choiceCard(desk, 0)) return p;
+    if (auto p = yesButton(desk)) return p;
+    if (panelUp(desk->goStopPanel)) {
+        Player* human = desk->players.at(1);
+        Player* computer = desk->players.at(0);
+        bool go = computer->getCardPoints() < 5 && human->goCount < 3;
+        return go ? goButton(desk) : stopButton(desk);
+    }
+    if (Card* card = humanMayPlay(desk) ? scriptedHumanCard(desk) : nullptr) return screenPoint(card);
+    if (auto p = resultPlayAgain(desk)) return p;
+    if (auto p = tableAgain(desk)) return p;
+    return std::nullopt;
+}
+
+}  // namespace ui
