@@ -350,14 +350,15 @@ def flash_bk():
     cx, cy = w / 2, 1000
     for i, cid in enumerate(ids):
         card = cards.render_card(cid, 2.3)
-        a = (i - 2) * 15
+        a = (i - 2) * 12
         rot = card.rotate(-a, resample=Image.BICUBIC, expand=True)
         sh = Image.new('RGBA', rot.size, (0, 0, 0, 0))
         sh.putalpha(rot.getchannel('A').point(lambda v: int(v * 0.5)))
         sh = blur(sh, 10)
         rad = math.radians(a)
-        px = cx + math.sin(rad) * 760 - rot.size[0] / 2
-        py = cy - math.cos(rad) * 760 + 1000 - rot.size[1] / 2
+        radius, middle_y = 640, 1200
+        px = cx + math.sin(rad) * radius - rot.size[0] / 2
+        py = middle_y + radius - math.cos(rad) * radius - rot.size[1] / 2
         base = to_pil(surf)
         base.alpha_composite(sh, (int(px + 10), int(py + 16)))
         base.alpha_composite(rot, (int(px), int(py)))
