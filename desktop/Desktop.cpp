@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "Options.h"
@@ -73,6 +74,9 @@ int runDesktop(const std::string& programPath, const std::vector<std::string>& a
     }
 
     const bool offscreen = !o.screenshot.empty();
+    // The table's diagnostic lines (one per desk card at every play) are for developers: GOSTOP_LOG=1.
+    const char* logEnv = std::getenv("GOSTOP_LOG");
+    setLogEnabled(logEnv && *logEnv && std::string(logEnv) != "0");
     GameApp app;
     app.setCurrentLanguage(o.language ? *o.language : languageFromEnvironment());
     if (o.seed) app.randomSource = seededRandom(*o.seed);
