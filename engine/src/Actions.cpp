@@ -12,7 +12,7 @@
 namespace engine {
 
 namespace {
-constexpr float kEndTolerance = 1e-6f;
+constexpr double kEndTolerance = 1e-6;
 constexpr float kNoEvent = 1e30f;
 
 uint8_t lerpByte(uint8_t a, uint8_t b, float t) {
@@ -44,21 +44,21 @@ void ActionInterval::startWithTarget(Node* target) {
 
 float ActionInterval::step(float dt) {
     if (done_) return dt;
-    float remaining = duration_ - elapsed_;
-    if (dt >= remaining - kEndTolerance) {
+    double remaining = double(duration_) - elapsed_;
+    if (double(dt) >= remaining - kEndTolerance) {
         elapsed_ = duration_;
         done_ = true;
         update(1.0f);
-        return std::max(0.0f, dt - remaining);
+        return float(std::max(0.0, double(dt) - remaining));
     }
     elapsed_ += dt;
-    update(duration_ > 0 ? elapsed_ / duration_ : 1.0f);
+    update(duration_ > 0 ? float(elapsed_ / duration_) : 1.0f);
     return 0;
 }
 
 float ActionInterval::timeToNextEvent() const {
     if (done_) return kNoEvent;
-    return std::max(0.0f, duration_ - elapsed_);
+    return float(std::max(0.0, double(duration_) - elapsed_));
 }
 
 void ActionInstant::startWithTarget(Node* target) {
@@ -523,7 +523,7 @@ void Animate::update(float t) {
     if (t >= 1.0f || delay <= 0) {
         index = total - 1;
     } else {
-        index = static_cast<std::size_t>(std::floor((elapsed_ + kEndTolerance) / delay));
+        index = static_cast<std::size_t>(std::floor((elapsed_ + kEndTolerance) / double(delay)));
         if (index >= total) index = total - 1;
     }
     if (int(index) != shownFrame_) {
@@ -535,13 +535,13 @@ void Animate::update(float t) {
 float Animate::timeToNextEvent() const {
     if (done_) return kNoEvent;
     float delay = animation_ ? animation_->getDelayPerUnit() : 0.0f;
-    float toEnd = std::max(0.0f, duration_ - elapsed_);
-    if (delay <= 0) return toEnd;
+    double toEnd = std::max(0.0, double(duration_) - elapsed_);
+    if (delay <= 0) return float(toEnd);
     // A frame that has not been shown yet is due now.
-    float shownUpTo = std::floor((elapsed_ + kEndTolerance) / delay);
+    double shownUpTo = std::floor((elapsed_ + kEndTolerance) / double(delay));
     if (shownFrame_ < int(shownUpTo)) return 0.0f;
-    float nextChange = (shownUpTo + 1) * delay - elapsed_;
-    return std::max(0.0f, std::min(toEnd, nextChange));
+    double nextChange = (shownUpTo + 1) * double(delay) - elapsed_;
+    return float(std::max(0.0, std::min(toEnd, nextChange)));
 }
 
 RefPtr<Action> Animate::clone() const { return create(animation_.get()); }

@@ -384,6 +384,8 @@ FontSystem::~FontSystem() {
     for (Face& f : impl_->faces)
         if (f.ft) FT_Done_Face(f.ft);
     if (impl_->ft) FT_Done_FreeType(impl_->ft);
+    // Every pattern and font set of ours is destroyed by now; this frees fontconfig's own configuration.
+    if (impl_->fontconfigOk) FcFini();
     delete impl_;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/Scheduler.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace engine {
@@ -17,6 +18,15 @@ namespace {
 // Events closer than this (seconds) count as the same moment; matches the actions' end tolerance.
 constexpr double kSameMoment = 1e-6;
 constexpr double kNone = 1e300;
+
+// A step that stays clear of the actions' end tolerance below a moment h away (0 when h is that small).
+float justShortOf(double h) {
+    double target = h - 3 * kSameMoment;
+    if (target <= 0) return 0;
+    float p = float(target);
+    while (p > 0 && double(p) > h - 2 * kSameMoment) p = std::nextafter(p, 0.0f);
+    return p;
+}
 }  // namespace
 
 Scheduler::Scheduler() = default;
@@ -65,20 +75,25 @@ void Scheduler::drop(Entry& e) {
     if (Node* t = e.target) {
         if (t->scheduledCount_ > 0 && --t->scheduledCount_ == 0) t->scheduler_ = nullptr;
     }
-    e.fn = nullptr;
     if (e.action && e.action->getTarget()) e.action->stop();
 }
 
 void Scheduler::compact() {
     if (removedCount_ == 0 || depth_ > 0) return;
-    // Moved out before destruction: a released action may hold the last reference to a node.
+    // Removed entries are moved aside and released only once the list is consistent again: releasing an
+    // action may destroy a node, which calls back into the scheduler.
     std::vector<Entry> dead;
-    auto mid = std::stable_partition(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.removed; });
-    dead.reserve(std::size_t(entries_.end() - mid));
-    for (auto it = mid; it != entries_.end(); ++it) dead.push_back(std::move(*it));
-    entries_.erase(mid, entries_.end());
+    dead.swap(graveyard_);
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].removed) dead.push_back(std::move(entries_[i]));
+        else if (out != i) entries_[out++] = std::move(entries_[i]);
+        else ++out;
+    }
+    entries_.resize(out);
     removedCount_ = 0;
     dead.clear();
+    if (graveyard_.empty()) dead.swap(graveyard_);  // keep the capacity for next time
 }
 
 // --- actions -------------------------------------------------------------------------------------
@@ -125,10 +140,11 @@ void Scheduler::scheduleOnce(Node* target, std::function<void(float)> fn, float 
     if (!target || !fn) return;
     unschedule(target, key);
     Entry e;
-    e.fn = std::move(fn);
+    e.timer = std::make_unique<Timer>();
+    e.timer->fn = std::move(fn);
+    e.timer->key = key;
+    e.timer->delay = delay;
     e.target = target;
-    e.key = key;
-    e.delay = delay;
     e.due = time_ + double(std::max(0.0f, delay));
     push(std::move(e));
 }
@@ -136,7 +152,7 @@ void Scheduler::scheduleOnce(Node* target, std::function<void(float)> fn, float 
 void Scheduler::unschedule(Node* target, const std::string& key) {
     if (!target || target->scheduler_ != this) return;
     for (auto& e : entries_)
-        if (!e.removed && !e.action && e.target == target && e.key == key) drop(e);
+        if (!e.removed && e.timer && e.target == target && e.timer->key == key) drop(e);
     compact();
 }
 
@@ -161,8 +177,8 @@ void Scheduler::stepEntry(std::size_t index, float dt) {
     if (e.removed) return;
     if (!e.action) {
         if (e.due > time_ + kSameMoment) return;
-        std::function<void(float)> fn = std::move(e.fn);
-        float delay = e.delay;
+        std::function<void(float)> fn = std::move(e.timer->fn);
+        float delay = e.timer->delay;
         drop(e);
         if (fn) fn(delay);
         return;
@@ -194,13 +210,23 @@ void Scheduler::advance(float dtIn) {
         std::vector<std::size_t>& due = depth_ == 1 ? due_ : dueLocal;
         due.clear();
         const std::size_t n = entries_.size();
+        // Due actions are first brought to just short of their event, so that a call-back reading or
+        // stopping them sees them at this moment whichever order they fire in.
+        float preStep = justShortOf(h);
         for (std::size_t i = 0; i < n; ++i) {
             const Entry& e = entries_[i];
             if (e.removed) continue;
-            if (e.due <= time_ + kSameMoment) due.push_back(i);
-            else if (e.action && step > 0) stepEntry(i, step);
+            if (e.due <= time_ + kSameMoment) {
+                due.push_back(i);
+                if (e.action && preStep > 0) e.action->step(preStep);
+            } else if (e.action && step > 0) {
+                stepEntry(i, step);
+            }
         }
-        for (std::size_t k = 0; k < due.size(); ++k) stepEntry(due[k], step);
+        for (std::size_t k = 0; k < due.size(); ++k) {
+            const Entry& e = entries_[due[k]];
+            stepEntry(due[k], e.action && preStep > 0 ? float(h - double(preStep)) : step);
+        }
         left = std::max(0.0, left - h);
         if (!event) break;
     }

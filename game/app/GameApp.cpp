@@ -2,6 +2,7 @@
 
 #include "app/FlashScene.h"
 #include "app/MainScene.h"
+#include "engine/FontSystem.h"
 
 using namespace engine;
 
@@ -37,7 +38,10 @@ bool GameApp::applicationDidFinishLaunching() {
         auto view = GLView::create("GoStop");
         director->setOpenGLView(view);
     }
-    getSettings()->setIntegerForKey("language", languageSetting(getCurrentLanguage()));
+    int language = languageSetting(getCurrentLanguage());
+    getSettings()->setIntegerForKey("language", language);
+    // Han characters take the shapes of the interface language's own script.
+    FontSystem::instance().setFallbackLanguage(language == 2 ? "zh-tw" : language == 3 ? "ja" : "zh-cn");
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0f / 60);
     Size frame = director->getOpenGLView()->getFrameSize();

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <unordered_map>
@@ -132,10 +133,12 @@ struct Platform::Impl {
 
     TTF_Font* fontFor(int face, int size) {
         const std::string& path = FontSystem::instance().facePath(face);
-        auto key = std::make_pair(path, size);
+        long index = FontSystem::instance().faceIndexInFile(face);
+        auto key = std::make_pair(path + "#" + std::to_string(index), size);
         auto it = fonts.find(key);
         if (it != fonts.end()) return it->second;
-        TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), size);
+        // A collection (.ttc) holds several faces: open the one the layout measured.
+        TTF_Font* f = path.empty() ? nullptr : TTF_OpenFontIndex(path.c_str(), size, index);
         if (!f && !path.empty()) std::fprintf(stderr, "gostop: cannot open font %s: %s\n", path.c_str(), TTF_GetError());
         fonts.emplace(key, f);
         return f;
@@ -173,7 +176,11 @@ struct Platform::Impl {
         return maxX < c.x || minX > c.x + c.w || maxY < c.y || minY > c.y + c.h;
     }
 
-    void drawQuad(SDL_Texture* texture, const Vec2 corners[4], const SDL_FPoint uv[4], const SDL_Color colors[4]) {
+    // Our transforms only translate and scale, so a quad is an axis-aligned rectangle: it is drawn with
+    // a plain (scaled, maybe mirrored) copy, which every renderer does exactly. Anything else goes
+    // through the triangle path.
+    void drawQuad(SDL_Texture* texture, const Vec2 corners[4], const SDL_FPoint uv[4], const SDL_Color colors[4],
+                  const Rect* srcPixels = nullptr) {
         SDL_Vertex v[4];
         for (int i = 0; i < 4; ++i) {
             v[i].position = toScreen(corners[i]);
@@ -181,6 +188,36 @@ struct Platform::Impl {
             v[i].tex_coord = uv[i];
         }
         if (outsideClip(v, 4)) return;
+        bool axisAligned = v[0].position.y == v[1].position.y && v[2].position.y == v[3].position.y &&
+                           v[0].position.x == v[3].position.x && v[1].position.x == v[2].position.x;
+        bool oneColour = std::memcmp(&colors[0], &colors[1], sizeof(SDL_Color)) == 0 &&
+                         std::memcmp(&colors[0], &colors[2], sizeof(SDL_Color)) == 0 &&
+                         std::memcmp(&colors[0], &colors[3], sizeof(SDL_Color)) == 0;
+        if (axisAligned && oneColour) {
+            float x0 = v[0].position.x, x1 = v[1].position.x, yBottom = v[0].position.y, yTop = v[3].position.y;
+            int flip = SDL_FLIP_NONE;
+            if (x1 < x0) { std::swap(x0, x1); flip |= SDL_FLIP_HORIZONTAL; }
+            if (yBottom < yTop) { std::swap(yBottom, yTop); flip |= SDL_FLIP_VERTICAL; }
+            SDL_FRect dst{x0, yTop, x1 - x0, yBottom - yTop};
+            if (dst.w <= 0 || dst.h <= 0) return;
+            const SDL_Color& c = colors[0];
+            if (!texture) {
+                SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+                SDL_RenderFillRectF(renderer, &dst);
+                return;
+            }
+            SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(texture, c.a);
+            SDL_Rect src;
+            SDL_Rect* srcp = nullptr;
+            if (srcPixels) {
+                src = SDL_Rect{int(std::lround(srcPixels->getMinX())), int(std::lround(srcPixels->getMinY())),
+                               int(std::lround(srcPixels->size.width)), int(std::lround(srcPixels->size.height))};
+                srcp = &src;
+            }
+            SDL_RenderCopyExF(renderer, texture, srcp, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
+            return;
+        }
         static const int indices[6] = {0, 1, 2, 0, 2, 3};
         SDL_RenderGeometry(renderer, texture, v, 4, indices, 6);
     }
@@ -205,7 +242,7 @@ struct Platform::Impl {
                 uv[2] = {u1, v0};
                 uv[3] = {u0, v0};
             }
-            drawQuad(t, cmd.corners, uv, cs);
+            drawQuad(t, cmd.corners, uv, cs, cmd.texture ? &cmd.src : nullptr);
             break;
         }
         case DrawCommand::Kind::Gradient: {

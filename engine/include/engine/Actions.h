@@ -50,7 +50,7 @@ protected:
 class ActionInterval : public Action {
 public:
     float getDuration() const { return duration_; }
-    float getElapsed() const { return elapsed_; }
+    float getElapsed() const { return float(elapsed_); }
     void startWithTarget(Node* target) override;
     float step(float dt) override;
     bool isDone() const override { return done_; }
@@ -60,7 +60,7 @@ public:
 protected:
     bool initWithDuration(float d);
     float duration_ = 0;
-    float elapsed_ = 0;
+    double elapsed_ = 0;  // double: thousands of small steps must still end on time
     bool started_ = false;
     bool done_ = false;  // reached its end (update(1) has run)
 };

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,13 +51,17 @@ public:
     void clear();
 
 private:
+    // A one-shot timer's own data (timers are rare; actions keep the entries small).
+    struct Timer {
+        std::function<void(float)> fn;
+        std::string key;
+        float delay = 0;
+    };
     // One running action or one pending timer. `due` caches the absolute virtual time of its next event.
     struct Entry {
-        RefPtr<Action> action;           // null for a timer
-        std::function<void(float)> fn;   // the timer's call-back
+        RefPtr<Action> action;         // null for a timer
+        std::unique_ptr<Timer> timer;  // null for an action
         Node* target = nullptr;
-        std::string key;                 // the timer's key
-        float delay = 0;                 // the timer's delay
         double due = 0;
         unsigned long serial = 0;
         bool removed = false;
@@ -69,6 +74,7 @@ private:
 
     std::vector<Entry> entries_;
     std::vector<std::size_t> due_;   // scratch: indices due at the current moment
+    std::vector<Entry> graveyard_;   // scratch: removed entries released after compaction
     std::size_t removedCount_ = 0;       // entries marked removed, not yet compacted
     std::size_t live_ = 0, liveEndless_ = 0;
     unsigned long serial_ = 0;

@@ -3,7 +3,7 @@
 // One small human-readable JSON file, "settings.json", in a settable folder. Every set writes the file
 // at once, atomically: a temp file in the same folder, flushed and fsync'ed, renamed over the old one,
 // the folder fsync'ed; the previous good file is kept as "settings.json.bak". At open, a file that
-// cannot be read or parsed (or holds values of the wrong type) is moved aside as "settings.json.bad"
+// cannot be read or parsed (or is not a JSON object) is moved aside as "settings.json.bad"
 // (an existing .bad is replaced), the backup is used when it is good, else the defaults; one line on
 // stderr says what happened. A failed write keeps the values in memory and the old file intact, reports
 // one line on stderr and returns false. Values outside the int range read as absent.
@@ -14,7 +14,7 @@
 // and nothing was saved since) loads the backup. A set that leaves the value as the file already holds
 // it writes nothing. Reading an integer key as a bool gives value != 0; a bool read as an integer is 0 or 1.
 // Crash safety: at every moment the folder holds a complete settings.json, old or new (a kill during a
-// write may leave a "settings.json.tmp.*" file behind, which is ignored).
+// write may leave a "settings.json.tmp.*" file behind, which the next load removes).
 #pragma once
 
 #include <functional>
@@ -28,7 +28,8 @@ namespace engine {
 class Settings {
 public:
     // Opens (and loads) the store in `folder`, creating the folder when it does not exist. An empty
-    // folder means defaultFolder(). A folder that cannot be made gives "defaults", and every write fails.
+    // folder means defaultFolder(). A folder that cannot be made gives "defaults", and writes fail (each
+    // one tries to make the folder again).
     explicit Settings(std::string folder);
     Settings(const Settings&) = delete;
     Settings& operator=(const Settings&) = delete;
