@@ -86,10 +86,10 @@ void Number::drawNum() {
 RefPtr<Sprite> Number::ownMinus(float cw, float ch) const {
     Texture2D* picture = Director::getInstance()->getTextureCache()->addImage(kMinusPicture);
     if (picture->isValid()) return Sprite::create(kMinusPicture);
-    // No picture: a bar across the middle of an empty cell-sized sprite, in the digits' light colour.
+    // No picture: a bar across the middle of an empty cell-sized sprite, in the gold of the digits.
     auto holder = Sprite::create();
     holder->setContentSize(Size(cw, ch));
-    auto bar = LayerColor::create(Color4B(255, 255, 255, 255), cw * 0.6f, ch * 0.12f);
+    auto bar = LayerColor::create(Color4B(240, 176, 48, 255), cw * 0.6f, ch * 0.12f);
     bar->setPosition(cw * 0.2f, ch * 0.44f);
     holder->addChild(bar);
     holder->setCascadeOpacityEnabled(true);

@@ -155,6 +155,7 @@ TEST(GoStopPanelFlow, GoPassesTheTurnAndAnswersOnce) {
     g.t.h.advance(1.0 / 60);
     g.t.h.tap(go);  // the button is still near its place while the panel slides away
     EXPECT_EQ(g.t.human()->goCount, 1);
+    EXPECT_EQ(g.t.h.sounds().count("btn"), 1u);  // not even pressed
     g.t.h.advance(0.4);
     EXPECT_EQ(g.panel->content->getOpacity(), 0);
 }

@@ -76,6 +76,7 @@ struct SlideCase {
     std::function<void(GameDesk*)> show, unshow;
     const char* picture;  // English picture
 };
+void PrintTo(const SlideCase& c, std::ostream* os) { *os << c.name; }
 
 class SlideInPanels : public ::testing::TestWithParam<std::tuple<SlideCase, Size>> {};
 
@@ -93,17 +94,19 @@ TEST_P(SlideInPanels, SlideInFromTheRightAndBackOutIn035Seconds) {
     EXPECT_FLOAT_EQ(p->content->getPositionX(), outside.x);
     EXPECT_FLOAT_EQ(p->content->getPositionY(), outside.y);
 
-    t.h.advance(0.175);
+    t.h.advance(0.15);
     EXPECT_GT(p->content->getPositionX(), inside.x + 1);
     EXPECT_LT(p->content->getPositionX(), outside.x - 1);
     EXPECT_GT(p->content->getOpacity(), 60);
     EXPECT_LT(p->content->getOpacity(), 200);
 
-    t.h.advance(0.175);
+    t.h.advance(0.2);  // 0.35 s
     EXPECT_FLOAT_EQ(p->content->getPositionX(), inside.x);
     EXPECT_FLOAT_EQ(p->content->getPositionY(), inside.y);
     EXPECT_EQ(p->content->getOpacity(), 255);
-    if (frame.width == 1242) EXPECT_FLOAT_EQ(p->content->getPositionX() + w / 2, 1232.0f);
+    if (frame.width == 1242) {
+        EXPECT_FLOAT_EQ(p->content->getPositionX() + w / 2, 1232.0f);
+    }
 
     c.unshow(t.desk);
     t.h.advance(0.35);
