@@ -270,10 +270,7 @@ RefPtr<Action> Hide::clone() const { return create(); }
 // --- Sequence ------------------------------------------------------------------------------------
 
 namespace {
-float durationOf(const Action* a) {
-    auto* iv = dynamic_cast<const ActionInterval*>(a);
-    return iv ? iv->getDuration() : 0.0f;
-}
+float durationOf(const Action* a) { return a ? a->getTotalDuration() : 0.0f; }
 std::vector<RefPtr<Action>> withoutNulls(std::vector<RefPtr<Action>> v) {
     v.erase(std::remove_if(v.begin(), v.end(), [](const RefPtr<Action>& a) { return !a; }), v.end());
     return v;
@@ -510,10 +507,11 @@ RefPtr<Animate> Animate::create(Animation* animation) {
 void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     shownFrame_ = -1;
+    sprite_ = dynamic_cast<Sprite*>(target);
 }
 
 void Animate::update(float t) {
-    auto* sprite = dynamic_cast<Sprite*>(target_);
+    Sprite* sprite = target_ ? sprite_ : nullptr;
     if (!sprite || !animation_) return;
     const auto& frames = animation_->getFrames();
     if (frames.empty()) return;

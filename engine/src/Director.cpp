@@ -35,13 +35,10 @@ Vec2 GLView::getScale() const {
 Director::Director() = default;
 
 Director::~Director() {
-    // Scenes go first, while the scheduler and dispatcher they unregister from still exist.
+    // Scenes go first, while the scheduler and dispatcher they unregister from still exist. No onExit
+    // here: the application is half torn down, game code must not run any more.
     next_.reset();
-    if (running_) {
-        RefPtr<Scene> old = running_;
-        running_.reset();
-        if (old->isRunning()) old->onExit();
-    }
+    running_.reset();
     scheduler_.clear();
 }
 

@@ -69,6 +69,7 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     // Appending keeps the list sorted unless the new child's z is below the last one's.
     if (!children_.empty() && !childrenDirty_ && children_.back()->localZOrder_ > localZOrder) childrenDirty_ = true;
     children_.push_back(keep);
+    if (child->subtreeListeners_) addSubtreeListeners(long(child->subtreeListeners_));
     if (running_) child->onEnter();
 }
 
@@ -79,10 +80,16 @@ void Node::removeChild(Node* child, bool cleanup) {
     RefPtr<Node> keep(child);
     if (child->running_) child->onExit();
     if (cleanup) child->cleanupRecursive();
-    child->parent_ = nullptr;
     // Find again: onExit of game code may have changed the list.
     it = std::find_if(children_.begin(), children_.end(), [&](const RefPtr<Node>& c) { return c.get() == child; });
-    if (it != children_.end()) children_.erase(it);
+    if (it == children_.end() || child->parent_ != this) return;
+    if (child->subtreeListeners_) addSubtreeListeners(-long(child->subtreeListeners_));
+    child->parent_ = nullptr;
+    children_.erase(it);
+}
+
+void Node::addSubtreeListeners(long delta) {
+    for (Node* n = this; n; n = n->parent_) n->subtreeListeners_ = unsigned(long(n->subtreeListeners_) + delta);
 }
 
 void Node::removeFromParent() { removeFromParentAndCleanup(true); }
@@ -95,6 +102,9 @@ void Node::removeAllChildren() {
     std::vector<RefPtr<Node>> old;
     old.swap(children_);
     childrenDirty_ = false;
+    long listeners = 0;
+    for (auto& c : old) listeners += long(c->subtreeListeners_);
+    if (listeners) addSubtreeListeners(-listeners);
     for (auto& c : old) {
         if (c->running_) c->onExit();
         c->cleanupRecursive();
@@ -122,10 +132,18 @@ Node* Node::getChildByTag(int tag) const {
 
 void Node::sortChildrenIfNeeded() const {
     if (!childrenDirty_) return;
-    std::sort(children_.begin(), children_.end(), [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
+    // Insertion sort: the list is nearly sorted (usually one child changed its place).
+    auto before = [](const Node* a, const Node* b) {
         if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ < b->localZOrder_;
         return a->orderOfArrival_ < b->orderOfArrival_;
-    });
+    };
+    for (std::size_t i = 1; i < children_.size(); ++i) {
+        if (!before(children_[i].get(), children_[i - 1].get())) continue;
+        RefPtr<Node> moving = std::move(children_[i]);
+        std::size_t j = i;
+        for (; j > 0 && before(moving.get(), children_[j - 1].get()); --j) children_[j] = std::move(children_[j - 1]);
+        children_[j] = std::move(moving);
+    }
     childrenDirty_ = false;
 }
 

@@ -101,9 +101,10 @@ void Scheduler::compact() {
 void Scheduler::addAction(Action* action, Node* target) {
     if (!action || !target) return;
     RefPtr<Action> keep(action);
-    // An action already running here is restarted on the new target.
-    for (auto& e : entries_)
-        if (!e.removed && e.action.get() == action) drop(e);
+    // An action already running here is restarted on the new target (a fresh action has no target).
+    if (action->getTarget())
+        for (auto& e : entries_)
+            if (!e.removed && e.action.get() == action) drop(e);
     action->startWithTarget(target);
     Entry e;
     e.action = keep;

@@ -41,6 +41,11 @@ RefPtr<ScrollView> ScrollView::create(Size viewSize, Node* container) {
     return v;
 }
 
+ScrollView::~ScrollView() {
+    // The glide points back at this view; a container kept alive elsewhere must not run it on.
+    if (container_) stopScrollAnimation();
+}
+
 bool ScrollView::initWithViewSize(Size viewSize, Node* container) {
     if (!Layer::init()) return false;
     setAnchorPoint({0, 0});

@@ -18,16 +18,19 @@ EventDispatcher::~EventDispatcher() {
     // Moved out first: a listener's call-backs may hold the last reference to a node.
     std::vector<RefPtr<EventListenerTouchOneByOne>> old;
     old.swap(listeners_);
-    for (auto& l : old) {
-        l->registered_ = false;
-        if (Node* n = l->node_) {
-            n->dispatcher_ = nullptr;
-            n->listenerCount_ = 0;
-        }
-        l->node_ = nullptr;
-    }
+    for (auto& l : old) unlink(l.get());
     active_.clear();
     old.clear();
+}
+
+// Detaches a listener from its node (the node's counts follow); the caller drops it from the list.
+void EventDispatcher::unlink(EventListenerTouchOneByOne* listener) {
+    listener->registered_ = false;
+    if (Node* n = listener->node_) {
+        if (n->listenerCount_ > 0 && --n->listenerCount_ == 0) n->dispatcher_ = nullptr;
+        n->addSubtreeListeners(-1);
+    }
+    listener->node_ = nullptr;
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListenerTouchOneByOne* listener, Node* node) {
@@ -37,6 +40,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListenerTouchO
     listener->registered_ = true;
     node->dispatcher_ = this;
     ++node->listenerCount_;
+    node->addSubtreeListeners(1);
     listeners_.emplace_back(listener);
 }
 
@@ -47,26 +51,20 @@ void EventDispatcher::removeEventListener(EventListenerTouchOneByOne* listener) 
     if (it == listeners_.end()) return;
     RefPtr<EventListenerTouchOneByOne> keep = *it;
     listeners_.erase(it);
-    listener->registered_ = false;
-    if (Node* n = listener->node_) {
-        if (n->listenerCount_ > 0 && --n->listenerCount_ == 0) n->dispatcher_ = nullptr;
-    }
-    listener->node_ = nullptr;
+    unlink(listener);
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node) {
     if (!node || node->dispatcher_ != this) return;
     std::vector<RefPtr<EventListenerTouchOneByOne>> dropped;
-    auto mid = std::stable_partition(listeners_.begin(), listeners_.end(),
-                                     [&](const RefPtr<EventListenerTouchOneByOne>& l) { return l->node_ != node; });
-    for (auto it = mid; it != listeners_.end(); ++it) {
-        (*it)->registered_ = false;
-        (*it)->node_ = nullptr;
-        dropped.push_back(std::move(*it));
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < listeners_.size(); ++i) {
+        if (listeners_[i]->node_ == node) dropped.push_back(std::move(listeners_[i]));
+        else if (out != i) listeners_[out++] = std::move(listeners_[i]);
+        else ++out;
     }
-    listeners_.erase(mid, listeners_.end());
-    node->dispatcher_ = nullptr;
-    node->listenerCount_ = 0;
+    listeners_.resize(out);
+    for (auto& l : dropped) unlink(l.get());
 }
 
 EventDispatcher::Active* EventDispatcher::find(int id) {
@@ -75,14 +73,21 @@ EventDispatcher::Active* EventDispatcher::find(int id) {
     return nullptr;
 }
 
+// Subtrees without listeners are skipped: only the relative order of listeners' nodes matters.
 void EventDispatcher::stampDrawingOrder(Node* node, unsigned& counter) {
+    node->touchStamp_ = stamp_;
+    if (node->subtreeListeners_ == node->listenerCount_) {  // nothing below: no need to sort
+        node->touchOrder_ = counter++;
+        return;
+    }
     node->sortChildrenIfNeeded();
     const auto& kids = node->children_;
     std::size_t i = 0, n = kids.size();
-    for (; i < n && kids[i]->localZOrder_ < 0; ++i) stampDrawingOrder(kids[i].get(), counter);
-    node->touchStamp_ = stamp_;
+    for (; i < n && kids[i]->localZOrder_ < 0; ++i)
+        if (kids[i]->subtreeListeners_) stampDrawingOrder(kids[i].get(), counter);
     node->touchOrder_ = counter++;
-    for (; i < n; ++i) stampDrawingOrder(kids[i].get(), counter);
+    for (; i < n; ++i)
+        if (kids[i]->subtreeListeners_) stampDrawingOrder(kids[i].get(), counter);
 }
 
 void EventDispatcher::touchBegan(Node* root, int id, Vec2 location) {
@@ -92,29 +97,27 @@ void EventDispatcher::touchBegan(Node* root, int id, Vec2 location) {
     unsigned counter = 0;
     stampDrawingOrder(root, counter);
 
-    struct Candidate {
-        unsigned order;
-        std::size_t added;
-        EventListenerTouchOneByOne* listener;
-    };
-    std::vector<Candidate> order;
-    order.reserve(listeners_.size());
+    // Order the listeners by their node's place (bucketed by the stamp), registration order within a
+    // node, then ask from the last drawn node to the first.
+    std::vector<Candidate> local;
+    std::vector<Candidate>& order = dispatching_ ? local : candidates_;
+    order.clear();
     for (std::size_t i = 0; i < listeners_.size(); ++i) {
         auto* l = listeners_[i].get();
-        if (l->enabled_ && l->node_ && l->node_->touchStamp_ == stamp_) order.push_back({l->node_->touchOrder_, i, l});
+        if (l->enabled_ && l->node_ && l->node_->touchStamp_ == stamp_) order.push_back({l->node_->touchOrder_, l});
     }
-    std::sort(order.begin(), order.end(), [](const Candidate& a, const Candidate& b) {
-        if (a.order != b.order) return a.order > b.order;
-        return a.added < b.added;
-    });
+    // Counting sort on the reversed stamp (stable, so registration order stays within a node).
+    std::vector<std::size_t> start(std::size_t(counter) + 1, 0);
+    for (auto& c : order) ++start[counter - c.order];
+    for (std::size_t k = 1; k <= counter; ++k) start[k] += start[k - 1];  // start[k]: where key k begins
     // Listeners are kept alive while they are asked: a call-back may remove them.
-    std::vector<RefPtr<EventListenerTouchOneByOne>> asked;
-    asked.reserve(order.size());
-    for (auto& c : order) asked.emplace_back(c.listener);
+    std::vector<RefPtr<EventListenerTouchOneByOne>> asked(order.size());
+    for (auto& c : order) asked[start[counter - 1 - c.order]++] = c.listener;
 
     RefPtr<Touch> touch(new Touch(id, location));
     Event event;
     std::vector<RefPtr<EventListenerTouchOneByOne>> claimers;
+    ++dispatching_;
     for (auto& l : asked) {
         if (!l->registered_ || !l->enabled_ || !l->onTouchBegan) continue;
         if (l->onTouchBegan(touch.get(), &event)) {
@@ -122,6 +125,7 @@ void EventDispatcher::touchBegan(Node* root, int id, Vec2 location) {
             if (l->swallow_) break;  // as set when its began call-back returns
         }
     }
+    --dispatching_;
     if (!claimers.empty()) active_.push_back({touch, std::move(claimers)});
 }
 

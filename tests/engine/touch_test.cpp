@@ -44,9 +44,12 @@ TEST_F(TouchTest, TheNodeDrawnLaterIsAskedFirst) {
     top.node->setLocalZOrder(5);
     auto inner = probe(low.node.get(), "lowChild", 0, false, false);    // drawn after its parent
     auto behind = probe(low.node.get(), "lowBack", -1, false, false);   // drawn before its parent
+    auto second = EventListenerTouchOneByOne::create();  // a node's listeners: in the order they were added
+    second->onTouchBegan = [this](Touch*, Event*) { log.push_back("high.second"); return false; };
+    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(second.get(), high.node.get());
     harness.tap(Vec2(1, 1));
-    EXPECT_EQ(log, (std::vector<std::string>{"top.began", "high.began", "lowChild.began", "low.began",
-                                             "lowBack.began"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"top.began", "high.began", "high.second", "lowChild.began",
+                                             "low.began", "lowBack.began"}));
 }
 
 TEST_F(TouchTest, AClaimingListenerGetsTheMovesAndTheEnd) {
@@ -89,6 +92,25 @@ TEST_F(TouchTest, InvisibleNodesAreAskedDetachedOnesAndDisabledListenersAreNot) 
     disabled.listener->setEnabled(false);
     harness.tap(Vec2(1, 1));
     EXPECT_EQ(log, (std::vector<std::string>{"inHidden.began", "hidden.began"}));
+}
+
+TEST_F(TouchTest, AListenerFollowsItsNodeAroundTheTree) {
+    auto later = probe(nullptr, "later", 0, false, false);  // registered before it is attached
+    auto box = Node::create(), other = Node::create();
+    box->addChild(later.node.get());
+    harness.tap(Vec2(1, 1));
+    EXPECT_TRUE(log.empty());
+    scene->addChild(box.get());
+    scene->addChild(other.get());
+    harness.tap(Vec2(1, 1));
+    other->addChild(later.node.get());  // moved to another parent
+    harness.tap(Vec2(1, 1));
+    other->removeAllChildren();
+    harness.tap(Vec2(1, 1));
+    EXPECT_EQ(log, (std::vector<std::string>{"later.began", "later.began"}));
+    auto again = probe(box.get(), "again", 0, false, false);
+    harness.tap(Vec2(1, 1));
+    EXPECT_EQ(log.back(), "again.began");
 }
 
 TEST_F(TouchTest, CancelAndListenersThatGoAway) {

@@ -34,6 +34,8 @@ public:
     virtual RefPtr<Action> clone() const = 0;
     // True for actions that never end by themselves (repeat forever, or a group holding one).
     virtual bool isEndless() const { return false; }
+    // Seconds the action takes: 0 for instant actions, the duration for interval actions.
+    virtual float getTotalDuration() const { return 0.0f; }
 
     Node* getTarget() const { return target_; }
     Node* getOriginalTarget() const { return originalTarget_; }
@@ -50,6 +52,7 @@ protected:
 class ActionInterval : public Action {
 public:
     float getDuration() const { return duration_; }
+    float getTotalDuration() const override { return duration_; }
     float getElapsed() const { return float(elapsed_); }
     void startWithTarget(Node* target) override;
     float step(float dt) override;
@@ -283,6 +286,7 @@ public:
 protected:
     RefPtr<Animation> animation_;
     int shownFrame_ = -1;
+    Sprite* sprite_ = nullptr;  // the target when it is a sprite (the frames need one)
 };
 
 }  // namespace engine

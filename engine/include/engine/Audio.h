@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/Backend.h"
@@ -16,7 +17,11 @@ class SoundPlayer {
 public:
     void setSink(AudioSink* sink) { sink_ = sink; }
     AudioSink* getSink() const { return sink_; }
-    void setResourcesDir(std::string dir) { resourcesDir_ = std::move(dir); }
+    void setResourcesDir(std::string dir) {
+        resourcesDir_ = std::move(dir);
+        resolved_.clear();
+        missing_.clear();
+    }
     unsigned playEffect(const std::string& fileName, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
                         float gain = 1.0f);
 
@@ -24,6 +29,7 @@ private:
     AudioSink* sink_ = nullptr;
     std::string resourcesDir_;
     std::unordered_set<std::string> missing_;
+    std::unordered_map<std::string, std::string> resolved_;  // file name → path (empty: missing)
     bool warnedNoSink_ = false;
 };
 

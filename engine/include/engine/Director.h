@@ -8,7 +8,7 @@
 // replacement. Scenes are replaced with no transition: the old scene leaves (onExit) and is released,
 // the new one enters (onEnter). replaceScene called outside a frame does this at once; called from a
 // call-back during a frame, at the end of that frame (so the call-back's own scene is still alive while
-// it runs).
+// it runs). When the director is destroyed the running scene is released without onExit.
 #pragma once
 
 #include <memory>

@@ -189,6 +189,9 @@ private:
     // The dispatcher holding listeners of this node (null when none), and how many.
     EventDispatcher* dispatcher_ = nullptr;
     unsigned listenerCount_ = 0;
+    // Listeners on this node and its whole subtree (the dispatcher's walk skips subtrees without any).
+    unsigned subtreeListeners_ = 0;
+    void addSubtreeListeners(long delta);  // on this node and every ancestor
     // Arrival counter for this node's children (z-order ties).
     unsigned childArrivals_ = 0;
     // Stamped by the dispatcher's walk of the running scene when a touch begins.

@@ -31,6 +31,7 @@ public:
 
     // With container null a plain node is made as the container.
     static RefPtr<ScrollView> create(Size viewSize, Node* container = nullptr);
+    ~ScrollView() override;
     bool initWithViewSize(Size viewSize, Node* container);
 
     void setViewSize(Size s);

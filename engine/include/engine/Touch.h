@@ -94,9 +94,17 @@ private:
     Active* find(int id);
     void stampDrawingOrder(Node* node, unsigned& counter);
     void finish(int id, Vec2 location, bool cancelled);
+    void unlink(EventListenerTouchOneByOne* listener);
     std::vector<RefPtr<EventListenerTouchOneByOne>> listeners_;
     std::vector<Active> active_;
     unsigned long stamp_ = 0;
+    // Scratch for touchBegan, kept to avoid allocating on every touch.
+    struct Candidate {
+        unsigned order;
+        EventListenerTouchOneByOne* listener;
+    };
+    std::vector<Candidate> candidates_;
+    int dispatching_ = 0;
 };
 
 }  // namespace engine
