@@ -1,6 +1,5 @@
 #include "panels/HelpPanel.h"
 
-#include <cmath>
 
 #include "cards/Card.h"
 #include "panels/MyScrollView.h"
