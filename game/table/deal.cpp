@@ -90,6 +90,7 @@ void GameDesk::reset() {
     baseScore = doubleCount = 0;
     meoungDda = piBak = guangBak = goBak = false;
     bonusDealtCount = 0;
+    pendingQuestion = Question::None;  // a new deal asks nothing yet
     stock.clear();
     deskCards.clear();
 
@@ -104,7 +105,7 @@ void GameDesk::reset() {
         if (c->shadowSprite) c->shadowSprite->stopAllActions();
         c->faceDown = true;
         c->asSkin = false;
-        c->update();
+        c->setArrowType(0);  // no hint left over; redraws the face (the back)
         if (c->faceSprite) c->faceSprite->setOrbitAngle(0);
         if (c->shadowSprite) c->clickUpFinish();
         float offset = 0.8f * float(i) * scale;

@@ -46,7 +46,8 @@ double differingShare(SDL_Surface* a, SDL_Surface* b) {
 
 // Runs a seeded game offscreen with the demo player until `stop` holds, then `extra` seconds more,
 // and compares the frame with the golden picture.
-void checkGolden(const std::string& name, std::function<bool(GameDesk*)> stop, double extra, double limit = 600) {
+void checkGolden(const std::string& name, std::function<bool(GameDesk*)> stop, double extra,
+                 std::function<void(GameDesk*)> then = nullptr, double limit = 600) {
     std::string data = engine::headless::Harness::makeTempFolder("gostop-golden-");
     std::string shot = data + "/" + name;
     {
@@ -73,6 +74,7 @@ void checkGolden(const std::string& name, std::function<bool(GameDesk*)> stop, d
             player.tick(platform.now());
         }
         ASSERT_TRUE(stopped) << name << ": the game never reached the wanted moment";
+        if (then) then(GameApp::desk());
         platform.advanceTo(platform.now() + extra);
         platform.renderFrame();
         ASSERT_TRUE(platform.savePng(shot));
@@ -104,4 +106,14 @@ TEST(Golden, DealtTable) {
 
 TEST(Golden, ResultPanel) {
     checkGolden("result.png", [](GameDesk* d) { return d->gameState == 2; }, 4.0);
+}
+
+TEST(Golden, RulesPage) {
+    // The title face's help button, tapped where a player would: (W/2, H/2 − 500·scale).
+    checkGolden("help.png", [](GameDesk*) { return true; }, 1.0, [](GameDesk*) {
+        engine::Director* d = engine::Director::getInstance();
+        engine::Vec2 p(621, 1104 - 500);
+        d->getEventDispatcher()->touchBegan(d->getRunningScene(), 5, p);
+        d->getEventDispatcher()->touchEnded(5, p);
+    });
 }

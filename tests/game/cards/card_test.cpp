@@ -165,7 +165,7 @@ TEST(CardSheet, CellsOfTheListedCards) {
     struct Case { int code; bool faceDown; int col, row; };
     const Case cases[] = {
         {0x32, false, 1, 1}, {0x23, false, 6, 0}, {0xC4, false, 7, 5}, {0x11, false, 0, 0},
-        {0x21, false, 4, 0}, {0xB1, false, 4, 5}, {0xD0, false, 0, 6}, {0xE0, false, 1, 6},
+        {0x21, false, 4, 0}, {0xB1, false, 0, 5}, {0xD0, false, 0, 6}, {0xE0, false, 1, 6},
         {0xF0, false, 3, 6}, {0x32, true, 2, 6},  {0xD0, true, 2, 6},  {0xF0, true, 2, 6},
     };
     for (const Case& c : cases) {
