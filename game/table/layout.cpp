@@ -129,7 +129,9 @@ float GameDesk::flyToPile(int player, Card* card, float delay, Vec2 target, bool
     if (skin)  // the pile restacks and its counter follows once the card is down
         p->runAction(Sequence::create(DelayTime::create(delay + t + 0.02f), CallFunc::create([p] { p->reorderSkinCard(); })));
 
-    // Where the card lies on the desk: a flipped bonus card counts in the month of the stack it lies on.
+    // Drawing order: the cards of the card's own month that lie before it on the desk (a flipped bonus
+    // card counts in the month of the stack it lies on); the departure slot of a flipped bonus card is
+    // the slot of that stack.
     bool bonus = card->isDoubleSkin() || card->isTripleSkin();
     bool bonusRecorded = card->isDoubleSkin() ? doubleBonusOnDesk : card->isTripleSkin() ? tripleBonusOnDesk : false;
     int recordedMonth = card->isDoubleSkin() ? doubleBonusMonth : card->isTripleSkin() ? tripleBonusMonth : 0;
@@ -144,7 +146,7 @@ float GameDesk::flyToPile(int player, Card* card, float delay, Vec2 target, bool
     int count = 0;
     for (Card* c : deskCards) {
         if (c == card) break;
-        if (deskMonth(c) == month) ++count;
+        if (deskMonth(c) == card->getMonth()) ++count;
     }
     int departure = findMonthDeskPos(month);
     if (departure < 0) departure = 0;

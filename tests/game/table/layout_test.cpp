@@ -215,7 +215,8 @@ TEST(TableLayout, BonusCardBookkeepingOnTheDeskAndFromTheHand) {
     d->tripleBonusMonth = 3;
     d->playerGetSkinCard(1, triple, 0);
     EXPECT_EQ(d->monthDeskCount[3], 2);
-    EXPECT_EQ(triple->getLocalZOrder(), 162 + 2 + 8);  // two March cards before it, top row
+    // Drawing order counts cards of its own month before it (none); it departs from the March slot.
+    EXPECT_EQ(triple->getLocalZOrder(), 162 + 0 + 8);
     d->deskCards.eraseObject(triple);
     d->tripleBonusOnDesk = false;
 
