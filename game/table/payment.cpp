@@ -2,6 +2,7 @@
 // panel, the stored totals and deal count, the advertisement rhythm; the ten counters on the table;
 // the one-time import of totals kept by an earlier version of the app; the calls into the app's
 // activity through the platform bridge (a method that is not there is skipped).
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -104,7 +105,8 @@ void GameDesk::gameFinish(int result) {
     doubleCount += int(meoungDda) + int(piBak) + int(guangBak) + int(goBak);
     doubleCount += w->bombCount + w->shakeCount;
 
-    int64_t amount = int64_t(std::pow(2.0, double(doubleCount))) * baseScore * 10;
+    // Beyond 2^40 no total could take the payment anyway; the bound below takes over.
+    int64_t amount = int64_t(std::pow(2.0, double(std::min(doubleCount, 40)))) * baseScore * 10;
     paidAmount = boundedAmount(amount, w->score, l->score);
     w->earn(paidAmount);
     l->earn(-paidAmount);

@@ -123,6 +123,13 @@ int bonusCardsUsed(const GameDesk& desk) {
     return used;
 }
 
+int monthCardsIn(const engine::RefList<Card>& list) {
+    int n = 0;
+    for (Card* c : list)
+        if (!c->isDoubleSkin() && !c->isTripleSkin()) ++n;
+    return n;
+}
+
 bool holdsFourOfAMonth(const Player* p) {
     for (Card* c : p->hand)
         if (c->getMonth() >= 1 && c->getMonth() <= 12 && p->getSameMonthCount(c->getMonth()) == 4) return true;
@@ -169,9 +176,10 @@ void checkDealEnd(const GameDesk& desk, int result, const DealProgress& progress
         report(out, "result", "winner %d but %d leads next", winner, desk.nextFirstPlayer);
     switch (result) {
     case -1:
-        if (!computer->hand.empty() || !human->hand.empty() || !desk.stock.empty())
-            report(out, "result", "decided on points with %zu/%zu cards in hand, %zu in stock", computer->hand.size(),
-                   human->hand.size(), desk.stock.size());
+        // A bonus card at the bottom of the stock is never drawn: it may be all that is left there.
+        if (!computer->hand.empty() || !human->hand.empty() || monthCardsIn(desk.stock) > 0)
+            report(out, "result", "decided on points with %zu/%zu cards in hand, %d month cards in stock",
+                   computer->hand.size(), human->hand.size(), monthCardsIn(desk.stock));
         if (winner != (computer->getCardPoints() > human->getCardPoints() ? 0 : 1))
             report(out, "result", "on points %d : %d the winner is %d", computer->getCardPoints(),
                    human->getCardPoints(), winner);

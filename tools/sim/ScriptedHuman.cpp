@@ -4,31 +4,11 @@
 #include "panels/SelOnePanel.h"
 #include "players/Player.h"
 #include "table/GameDesk.h"
+#include "ui/Controls.h"
 
 namespace sim {
 
-Card* humanOutCard(const GameDesk& desk) {
-    if (desk.players.size() < 2) return nullptr;
-    const Player* human = desk.players[1];
-    if (human->hand.empty()) return nullptr;
-    Card* triple = nullptr;
-    Card* dbl = nullptr;
-    for (Card* card : human->hand) {
-        if (card->isTripleSkin()) {
-            if (!triple) triple = card;
-            continue;
-        }
-        if (card->isDoubleSkin()) {
-            if (!dbl) dbl = card;
-            continue;
-        }
-        for (Card* onDesk : desk.deskCards)
-            if (card->isSameMonth(onDesk)) return card;
-    }
-    if (triple) return triple;
-    if (dbl) return dbl;
-    return human->hand.back();
-}
+Card* humanOutCard(GameDesk& desk) { return ui::scriptedHumanCard(&desk); }
 
 namespace {
 
@@ -58,8 +38,8 @@ bool answerQuestion(GameDesk& desk) {
         desk.onYes();
         return true;
     case GameDesk::Question::GoStop:
-        if (desk.players[0]->getCardPoints() > 4) desk.onStop();
-        else desk.onGo();
+        if (desk.players[0]->getCardPoints() < 5 && desk.players[1]->goCount < 3) desk.onGo();
+        else desk.onStop();
         return true;
     case GameDesk::Question::None:
         break;

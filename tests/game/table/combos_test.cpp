@@ -246,6 +246,20 @@ TEST(September, NoKeepsTheAnimalAndTheQuestionIsNotAskedAgain) {
     EXPECT_EQ(s.log.settled, 2);
 }
 
+// Should the animal be gone when Yes comes, the question is settled and the turn still goes on.
+TEST(September, YesWithoutTheAnimalStillEndsTheTurn) {
+    SeptemberTable s;
+    ASSERT_NO_FATAL_FAILURE(s.setUp(1, eightJunk));
+    GameDesk* d = s.d();
+    d->checkJunJu();
+    ASSERT_EQ(d->pendingQuestion, GameDesk::Question::September);
+    toStockBottom(d, 0x91);
+    d->onYes();
+    EXPECT_TRUE(s.t.human()->mumDecided);
+    EXPECT_EQ(s.log.settled, 1);
+    EXPECT_EQ(d->turnPlayer, 0);
+}
+
 // --- Go or Stop -------------------------------------------------------------------------------
 
 // Points by the piles: three plain lights 3, the three red ribbons 3, junk worth v gives v - 9; three
