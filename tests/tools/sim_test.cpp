@@ -2,7 +2,11 @@
 // rule of the table.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -10,6 +14,8 @@
 
 #include "Simulator.h"
 #include "headless/Harness.h"
+#include "panels/ScorePanel.h"
+#include "table/GameDesk.h"
 
 namespace {
 
@@ -53,8 +59,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{{"--seed", "-3"}, "--seed: '-3'"}, BadArgs{{"--seed", "1.5"}, "--seed: '1.5'"},
                       BadArgs{{"--frame", "1242"}, "--frame: '1242'"}, BadArgs{{"--frame", "0x2208"}, "--frame"},
                       BadArgs{{"--frame", "1242x"}, "--frame"}, BadArgs{{"--data-dir", ""}, "--data-dir"},
-                      BadArgs{{"--log"}, "--log needs a value"}, BadArgs{{"--fast", "--turbo"}, "unknown argument '--turbo'"},
-                      BadArgs{{"7"}, "unknown argument '7'"}));
+                      BadArgs{{"--log"}, "--log needs a value"},
+                      BadArgs{{"--fast", "--turbo"}, "unknown argument '--turbo'"},
+                      BadArgs{{"7"}, "unknown argument '7'"}, BadArgs{{"--deals", "-1"}, "--deals: '-1'"},
+                      BadArgs{{"--frame", "0x0"}, "--frame: '0x0'"}, BadArgs{{"--frame", "-5x100"}, "--frame"},
+                      BadArgs{{"--deals", "99999999999999999999"}, "--deals"},
+                      BadArgs{{"--monkey", "0"}, "--monkey: '0'"}, BadArgs{{"--monkey"}, "--monkey needs a value"},
+                      BadArgs{{"--resources", ""}, "--resources"},
+                      BadArgs{{"--deals", "3", "-x"}, "unknown argument '-x'"}));
 
 TEST(SimArguments, AreReadIntoTheOptions) {
     sim::Options o;
@@ -75,10 +87,82 @@ TEST(SimArguments, AreReadIntoTheOptions) {
     EXPECT_EQ(sim::parseArgs({"--help"}, o, error), sim::ParseResult::Help);
 }
 
-TEST(SimArguments, AnUnwritableLogIsNamed) {
+// --- files that cannot be used -------------------------------------------------------------------
+
+// Every file and folder under `root` with its size and content, to show that a refused run wrote nothing.
+std::map<std::string, std::string> snapshot(const std::string& root) {
+    std::map<std::string, std::string> all;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+        std::string what = e.is_directory() ? "folder" : readFile(e.path().string());
+        all[e.path().string()] = what;
+    }
+    return all;
+}
+
+struct BadFiles {
+    const char* name;
+    std::vector<std::string> args;  // "{tmp}" stands for a scratch folder holding "file" (text) and "dir"
+    const char* says;               // part of the message, after the file's name
+};
+
+std::ostream& operator<<(std::ostream& o, const BadFiles& b) { return o << b.name; }
+
+class SimFiles : public ::testing::TestWithParam<BadFiles> {};
+
+TEST_P(SimFiles, AreNamedAndNothingIsWritten) {
+    TempFolder tmp;
+    { std::ofstream(tmp.path + "/file") << "keep me\n"; }
+    std::filesystem::create_directory(tmp.path + "/dir");
+    auto fill = [&](std::string a) {
+        for (std::size_t at; (at = a.find("{tmp}")) != std::string::npos;) a.replace(at, 5, tmp.path);
+        return a;
+    };
+    std::vector<std::string> args = {"--deals", "1", "--fast"};
+    for (const std::string& a : GetParam().args) args.push_back(fill(a));
+    auto before = snapshot(tmp.path);
     std::ostringstream out, err;
-    EXPECT_EQ(sim::runMain({"--deals", "1", "--fast", "--log", "/nonexistent-dir/x.jsonl"}, out, err, false), 2);
-    EXPECT_NE(err.str().find("'/nonexistent-dir/x.jsonl'"), std::string::npos) << err.str();
+    EXPECT_EQ(sim::runMain(args, out, err, false), 2);
+    EXPECT_NE(err.str().find(fill(GetParam().says)), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().rfind("gostop-sim: ", 0), 0u) << err.str();
+    EXPECT_TRUE(out.str().empty());
+    EXPECT_EQ(snapshot(tmp.path), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sim, SimFiles,
+    ::testing::Values(
+        BadFiles{"DataDirIsAFile", {"--data-dir", "{tmp}/file"}, "'{tmp}/file': it is not a folder"},
+        BadFiles{"DataDirInsideAFile", {"--data-dir", "{tmp}/file/totals"}, "/file' is not a folder"},
+        BadFiles{"DataDirCannotBeMade", {"--data-dir", "/proc/gostop-sim-test/totals"}, "cannot"},
+        BadFiles{"LogIsAFolder", {"--log", "{tmp}/dir"}, "/dir': it is a folder"},
+        BadFiles{"LogInAMissingFolder", {"--log", "{tmp}/missing/log.jsonl"}, "/missing' does not exist"},
+        BadFiles{"LogInsideAFile", {"--log", "{tmp}/file/log.jsonl"}, "/file' is not a folder"},
+        BadFiles{"LogCannotBeWritten", {"--log", "/proc/gostop-sim-test.jsonl"}, "cannot write the log file"},
+        // The log's folder is checked before the data folder is made, and the log is not emptied when
+        // the data folder is refused.
+        BadFiles{
+            "GoodDataDirBadLog", {"--data-dir", "{tmp}/new", "--log", "{tmp}/missing/log.jsonl"}, "does not exist"},
+        BadFiles{"GoodLogBadDataDir", {"--log", "{tmp}/file", "--data-dir", "{tmp}/file/x"}, "is not a folder"},
+        BadFiles{"GoodDataDirUnwritableLog",
+                 {"--data-dir", "{tmp}/new/deeper", "--log", "/proc/gostop-sim-test.jsonl"},
+                 "cannot write the log file"},
+        BadFiles{"MissingPictures", {"--resources", "{tmp}/dir"}, "pictures are missing: cannot read '"}),
+    [](const ::testing::TestParamInfo<BadFiles>& info) { return std::string(info.param.name); });
+
+// Without permission to write (not testable as root, who may write anywhere).
+TEST(SimFilesUnwritable, AReadOnlyFolderIsRefused) {
+    if (geteuid() == 0) GTEST_SKIP() << "root may write into a read-only folder";
+    TempFolder tmp;
+    std::filesystem::create_directory(tmp.path + "/ro");
+    std::filesystem::permissions(tmp.path + "/ro",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::ostringstream out, err;
+    EXPECT_EQ(sim::runMain({"--deals", "1", "--data-dir", tmp.path + "/ro/x"}, out, err, false), 2);
+    EXPECT_NE(err.str().find("is not writable"), std::string::npos) << err.str();
+    EXPECT_EQ(sim::runMain({"--deals", "1", "--log", tmp.path + "/ro/log.jsonl"}, out, err, false), 2);
+    EXPECT_FALSE(std::filesystem::exists(tmp.path + "/ro/x"));
+    EXPECT_FALSE(std::filesystem::exists(tmp.path + "/ro/log.jsonl"));
+    std::filesystem::permissions(tmp.path + "/ro", std::filesystem::perms::owner_all);
 }
 
 // --- reproducibility --------------------------------------------------------------------------
@@ -103,7 +187,7 @@ TEST(SimRuns, TheSameSeedPlaysTheSameDeals) {
 
 // Jumping from event to event makes the same decisions as running frame by frame.
 TEST(SimRuns, FastModePlaysAsFrameByFrame) {
-    EXPECT_EQ(logOf({"--deals", "2", "--seed", "3", "--fast"}), logOf({"--deals", "2", "--seed", "3"}));
+    EXPECT_EQ(logOf({"--deals", "8", "--seed", "3", "--fast"}), logOf({"--deals", "8", "--seed", "3"}));
 }
 
 // The log's lines carry what the rules can be checked with from outside.
@@ -171,6 +255,13 @@ TEST(SimRuns, AFewHundredDealsKeepEveryRule) {
     EXPECT_GT(s.ends["stop"], 0);
     EXPECT_GT(s.ends["points"], 0);
     EXPECT_GT(s.virtualSeconds, 400 * 10.0);
+    // Every answer went through a tap on the panel that asks: start once, then cards, choices,
+    // September, Go and Stop, and the result panel's play-again button between deals.
+    EXPECT_EQ(s.taps["start"], 1);
+    EXPECT_EQ(s.taps["play again"], 399);
+    for (const char* control : {"hand card", "choice card", "yes", "go", "stop"})
+        EXPECT_GT(s.taps[control], 0) << control;
+    EXPECT_EQ(s.tapsMissed, 0);
 
     std::ostringstream json;
     sim::printSummaryJson(o, s, json);
@@ -178,6 +269,25 @@ TEST(SimRuns, AFewHundredDealsKeepEveryRule) {
     EXPECT_EQ(j["deals"], 400);
     EXPECT_EQ(j["violations"], 0);
     EXPECT_TRUE(j.contains("deals_per_second"));
+}
+
+// The scripted human only taps: when a tap on a control reaches nothing, the run says so and stops
+// (here an unseen result panel keeps every touch from the table).
+TEST(SimRuns, ATapThatReachesNothingStopsTheRun) {
+    sim::Options o;
+    o.deals = 5;
+    o.fast = true;
+    o.afterEvent = [](GameDesk& desk, long long tap, bool) {
+        if (tap == 30 && desk.scorePanel) desk.scorePanel->touchListener->setSwallowTouches(true);
+    };
+    sim::Summary s;
+    std::string error;
+    ASSERT_TRUE(sim::runSimulation(o, s, nullptr, error)) << error;
+    EXPECT_TRUE(s.aborted);
+    EXPECT_EQ(s.tapsMissed, 1);
+    ASSERT_EQ(s.violationLines.size(), 1u);
+    EXPECT_NE(s.violationLines[0].find("touch: the tap on the "), std::string::npos) << s.violationLines[0];
+    EXPECT_NE(s.violationLines[0].find(" did nothing"), std::string::npos) << s.violationLines[0];
 }
 
 TEST(SimRuns, AGivenDataFolderKeepsTheTotals) {

@@ -163,6 +163,13 @@ void checkTurn(const GameDesk& desk, const DealProgress& progress, std::vector<s
         report(out, "state", "question %d still open", int(desk.pendingQuestion));
 }
 
+void checkMoment(const GameDesk& desk, const DealProgress& progress, bool dealing, std::vector<std::string>& out) {
+    checkCards(desk, out);
+    checkPiles(desk, out);
+    if (!dealing) checkDesk(desk, out);
+    checkMoney(desk, progress, out);
+}
+
 void checkDealEnd(const GameDesk& desk, int result, const DealProgress& progress, std::vector<std::string>& out) {
     checkCards(desk, out);
     checkPiles(desk, out);

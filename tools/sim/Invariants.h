@@ -32,6 +32,12 @@ int stackMonthOf(const GameDesk& desk, const Card* card);
 //  "state"      the deal is in progress and no question is left open.
 void checkTurn(const GameDesk& desk, const DealProgress& progress, std::vector<std::string>& out);
 
+// At any moment, also in the middle of a turn or a flight (the monkey's check after every event):
+// "cards", "piles", "desk" and "money" as above. While a deal is being dealt (`dealing`: its first turn
+// has not begun) the eight desk cards lie one to a slot until they are stacked by month, so "desk" is
+// left out then.
+void checkMoment(const GameDesk& desk, const DealProgress& progress, bool dealing, std::vector<std::string>& out);
+
 // After gameFinish: "cards", "piles", "money", and
 //  "result"     the result code is one of the listed ones and agrees with the table (the last turn for
 //               -1, a stop above the threshold or a third ppuk for 0 and 1, four of a month dealt into

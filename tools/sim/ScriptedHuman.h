@@ -1,16 +1,27 @@
-// The simulator's stand-in for the human player: fixed rules, no chance, no look at hidden cards.
+// The simulator's stand-in for the human player: fixed rules, no chance, no look at hidden cards, and
+// only the touches a person could make. It acts only when the table is idle (no finite action
+// pending: no flight, delay or panel slide), and always by one tap at the screen position of a control
+// (ui/Controls.h), so every simulated deal goes through the real touch paths: the card widget's touch
+// handler, the panels' menus and card widgets, the result panel's buttons.
 //
-// The card it plays (humanOutCard) is the computer's own rule applied to the human's hand: the first
-// hand card, in hand order, of a month that lies on the desk; else the triple-skin bonus card; else the
-// double-skin bonus card; else the last card of the hand. The rules are those of the desktop's demo
-// player (ui/Controls.h), so both play alike.
-//
-// Its answers (answerQuestion), the same as the computer's where the computer has one:
-//   choice of one of two desk cards   the one that came to the desk first (the panel's left card);
-//   September animal                  yes, count it as double junk;
-//   Go or Stop                        go while the computer has fewer than 5 points and the human has
-//                                     called fewer than 3 Go, else stop.
+// Its rule, first that applies:
+//   the help is up                     its close button;
+//   the title face                     the start button;
+//   a choice of two desk cards         the panel's left card (the candidate that came to the desk first);
+//   the September animal               yes, count it as double junk;
+//   Go or Stop                         Go while the computer has fewer than 5 points and the human has
+//                                      called fewer than 3 Go, else Stop;
+//   the human's turn                   the hand card of humanOutCard;
+//   the deal is over                   the result panel's play-again button, else the table's again button.
+// The card rule (humanOutCard) is the computer's own rule applied to the human's hand: the first hand
+// card, in hand order, of a month that lies on the desk; else the triple-skin bonus card; else the
+// double-skin bonus card; else the last card of the hand. The desktop's demo player taps by the same
+// rules (ui::scriptedTap), so both play alike.
 #pragma once
+
+#include <optional>
+
+#include "ui/Controls.h"
 
 class Card;
 class GameDesk;
@@ -20,9 +31,8 @@ namespace sim {
 // The hand card to play now, or null when the hand is empty.
 Card* humanOutCard(GameDesk& desk);
 
-// Answers the question the table is waiting for (GameDesk::pendingQuestion) the way the question's
-// panel does: the chosen display card goes to chosenOutTarget / chosenOpenTarget and the table's
-// continuation is called, or the Yes/No or Go/Stop handler. Returns false when no question is open.
-bool answerQuestion(GameDesk& desk);
+// The tap the scripted human makes now, with the name of the control, or nothing when no control of
+// the rule can be used (the table is busy, or it waits for nothing the player can do).
+std::optional<ui::Tap> scriptedTap(GameDesk& desk);
 
 }  // namespace sim

@@ -1,27 +1,28 @@
-// Map: the command line · the recorder (the table's observer: log lines, invariant checks, counts) ·
-// the run (launch, start button, the play loop) · the summaries · runMain.
+// Map: the command line · the scripted run (the play loop) · the files a run writes · the summaries ·
+// runMain. The recorder (Recorder.h), the launched game (Session.h) and the monkey run (Monkey.h) have
+// files of their own.
 #include "Simulator.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
-#include "Invariants.h"
+#include "Monkey.h"
+#include "Recorder.h"
 #include "ScriptedHuman.h"
-#include "app/GameApp.h"
+#include "Session.h"
 #include "headless/Harness.h"
-#include "cards/Card.h"
-#include "panels/ScorePanel.h"
-#include "players/Player.h"
 #include "table/GameDesk.h"
 #include "ui/Controls.h"
 
@@ -31,13 +32,39 @@ namespace sim {
 
 std::string usage() {
     return "usage: gostop-sim [--deals N] [--seed S] [--frame WxH] [--fast] [--data-dir DIR] [--json] [--log FILE]\n"
-           "  --deals N      deals to play to their end (default 100)\n"
-           "  --seed S       seed of the shuffle; the same seed plays the same deals (default 1)\n"
-           "  --frame WxH    screen size in pixels (default 1242x2208)\n"
-           "  --fast         jump the virtual clock from one pending event to the next\n"
-           "  --data-dir DIR settings folder (default: a temporary folder, removed afterwards)\n"
-           "  --json         print the summary as one JSON object\n"
-           "  --log FILE     write one JSON object per turn, deal and redeal to FILE\n";
+           "                  [--monkey N] [--resources DIR]\n"
+           "  --deals N       deals to play to their end (default 100)\n"
+           "  --seed S        seed of the shuffle (and of the monkey); the same seed plays the same deals (default 1)\n"
+           "  --frame WxH     screen size in pixels, 64 to 16384 each (default 1242x2208)\n"
+           "  --fast          jump the virtual clock from one pending event to the next (same decisions, faster)\n"
+           "  --data-dir DIR  settings folder (default: a temporary folder, removed afterwards)\n"
+           "  --json          print the summary as one JSON object\n"
+           "  --log FILE      write one JSON object per turn, deal and redeal to FILE\n"
+           "  --monkey N      instead of playing --deals deals, send N random events (see below)\n"
+           "  --resources DIR the game's pictures and sounds (default: the ones it was built with)\n"
+           "\n"
+           "The computer plays against a scripted human who acts only when the table is idle (no timed step\n"
+           "pending), always by a tap at the screen position of a control, so every deal goes through the real\n"
+           "touch paths. Its rule: close the help if it is up; tap start on the title face; of two desk cards to\n"
+           "choose from, the left one (the one that came to the desk first); the September animal counts as\n"
+           "double junk (yes); Go while the computer has fewer than 5 points and it has called fewer than 3 Go,\n"
+           "else Stop; else play the first hand card, in hand order, of a month that lies on the desk, else the\n"
+           "triple-skin bonus card, else the double-skin one, else the last hand card; when the deal is over, the\n"
+           "result panel's play-again button (else the table's again button). A tap that sets nothing going is\n"
+           "a violation. After every turn and every deal the table's rules are checked; the exit code is 0 when\n"
+           "all held, 1 when one was broken (each named on stderr with its deal and turn), 2 for bad arguments\n"
+           "or files (nothing is written then).\n"
+           "\n"
+           "Monkey mode (--monkey N) sends N events at random virtual times: taps and drags (moves, ends,\n"
+           "cancels) at random places and on every control (also hidden or dismissed ones), the help buttons,\n"
+           "the sound switch, background and foreground switches, time passing in random steps, and now and then\n"
+           "the scripted player's tap so that deals go on. After every event it checks that every card lies in\n"
+           "one place, the piles and desk bookkeeping agree, money is conserved, no card of the human is played\n"
+           "but by a tap in the human's turn, no deal ends twice, nothing moves in the background, and the game\n"
+           "never stalls: it is running timed steps or waiting on the human's turn, a panel, the help, the\n"
+           "result or the title face. The same seed sends the same events.\n"
+           "\n"
+           "Big runs (release build):  gostop-sim --deals 100000 --fast      gostop-sim --monkey 1000000\n";
 }
 
 namespace {
@@ -120,6 +147,21 @@ ParseResult parseArgs(const std::vector<std::string>& args, Options& options, st
                 return ParseResult::Error;
             }
             options.logFile = v;
+        } else if (a == "--monkey") {
+            long long n;
+            if (!value(v)) return ParseResult::Error;
+            if (!parseInt(v, 1, 1000000000000LL, n)) {
+                error = "--monkey: '" + v + "' is not a number of events from 1 up";
+                return ParseResult::Error;
+            }
+            options.monkeyEvents = n;
+        } else if (a == "--resources") {
+            if (!value(v)) return ParseResult::Error;
+            if (v.empty()) {
+                error = "--resources: the folder name is empty";
+                return ParseResult::Error;
+            }
+            options.resourcesDir = v;
         } else {
             error = "unknown argument '" + a + "'";
             return ParseResult::Error;
@@ -128,369 +170,62 @@ ParseResult parseArgs(const std::vector<std::string>& args, Options& options, st
     return ParseResult::Ok;
 }
 
-// --- the recorder ---------------------------------------------------------------------------------
+// --- the scripted run -----------------------------------------------------------------------------
 
 namespace {
 
 constexpr double dealTimeLimit = 900;  // virtual seconds a deal may take, redeals included
-constexpr std::size_t keptViolationLines = 50;
 
-void appendInt(std::string& s, long long v) {
-    char buf[24];
-    int n = std::snprintf(buf, sizeof buf, "%lld", v);
-    s.append(buf, std::size_t(n));
-}
-
-void appendCodes(std::string& s, const std::vector<int>& codes) {
-    s += '[';
-    for (std::size_t i = 0; i < codes.size(); ++i) {
-        if (i) s += ',';
-        appendInt(s, codes[i]);
-    }
-    s += ']';
-}
-
-void appendCodes(std::string& s, const engine::RefList<Card>& cards) {
-    s += '[';
-    bool first = true;
-    for (Card* c : cards) {
-        if (!first) s += ',';
-        first = false;
-        appendInt(s, c->id);
-    }
-    s += ']';
-}
-
-void appendBool(std::string& s, bool b) { s += b ? "true" : "false"; }
-
-template <class F>
-void appendPair(std::string& s, const char* key, F value) {
-    s += ",\"";
-    s += key;
-    s += "\":[";
-    appendInt(s, value(0));
-    s += ',';
-    appendInt(s, value(1));
-    s += ']';
-}
-
-class Recorder : public GameObserver {
+// Deal after deal: let the table run until it waits for the human, then make the scripted player's
+// tap (ScriptedHuman.h) at the control's screen position; the result panel's play-again button starts
+// the next deal. A tap must set something going (a timed step, a card played, a question answered);
+// one that does nothing is a broken touch path and ends the run.
+class ScriptedRun {
 public:
-    Recorder(Summary& summary, std::FILE* log) : summary_(summary), log_(log) {}
-
-    GameDesk* desk = nullptr;
-    engine::Settings* settings = nullptr;
-    DealProgress progress;
-    int dealNumber = 0;  // the deal being played, from 1
-    int turnNumber = 0;  // the turn being played in it, from 1
-    bool dealEnded = false;
-    int cardsPlayed = 0;  // cards that left the human's hand (to tell whether a tap played)
-    double dealStart = 0;
-    int gameCountAtStart = 0;
-
-    void beginDeal(double now) {
-        ++dealNumber;
-        turnNumber = 0;
-        progress.turns[0] = progress.turns[1] = 0;
-        turn_.open = false;
-        dealEnded = false;
-        dealStart = now;
-        gameCountAtStart = settings ? settings->getIntegerForKey("game_count", 0) : 0;
-    }
-
-    void violation(const std::string& what) {
-        ++summary_.violations;
-        if (summary_.violationLines.size() < keptViolationLines) {
-            std::string line = "deal " + std::to_string(dealNumber);
-            line += turnNumber > 0 ? ", turn " + std::to_string(turnNumber) : std::string(", before the first turn");
-            line += ": " + what;
-            summary_.violationLines.push_back(std::move(line));
-        }
-    }
-
-    // --- GameObserver ---
-    void onTurnBegin(int player) override {
-        ++turnNumber;
-        turn_.open = true;
-        turn_.player = player;
-        turn_.out = -1;
-        turn_.ppuk = false;
-        turn_.flips.clear();
-        turn_.captured.clear();
-        turn_.junk.clear();
-        turn_.events.clear();
-        if (!log_) return;
-        turn_.hand.clear();
-        for (Card* c : desk->players[std::size_t(player)]->hand) turn_.hand.push_back(c->id);
-        turn_.desk.clear();
-        turn_.desk += '[';
-        bool firstSlot = true;
-        for (std::size_t slot = 0; slot < desk->slotMonth.size(); ++slot) {
-            int m = desk->slotMonth[slot];
-            if (m == 0) continue;
-            if (!firstSlot) turn_.desk += ',';
-            firstSlot = false;
-            turn_.desk += '[';
-            appendInt(turn_.desk, long(slot));
-            turn_.desk += ",[";
-            bool firstCard = true;
-            for (Card* c : desk->deskCards) {
-                if (stackMonthOf(*desk, c) != m) continue;
-                if (!firstCard) turn_.desk += ',';
-                firstCard = false;
-                appendInt(turn_.desk, c->id);
-            }
-            turn_.desk += "]]";
-        }
-        turn_.desk += ']';
-    }
-
-    void onCardPlayed(int player, Card* card) override {
-        if (player == 1) ++cardsPlayed;
-        // The turn's out card: the first one that is not a bonus card (a bonus card is replaced by a
-        // draw and the player plays again; a bomb's other cards follow its first).
-        if (turn_.open && turn_.out < 0 && !card->isDoubleSkin() && !card->isTripleSkin()) turn_.out = card->id;
-    }
-    void onCardFlipped(Card* card) override {
-        if (turn_.open) turn_.flips.push_back(card->id);
-    }
-    void onCardCaptured(int, Card* card) override {
-        if (turn_.open) turn_.captured.push_back(card->id);
-    }
-    void onJunkTaken(int, Card* card) override {
-        if (turn_.open) turn_.junk.push_back(card->id);
-    }
-    void onEvent(int, const std::string& event) override {
-        if (!turn_.open) return;
-        if (event == "ppuk") turn_.ppuk = true;
-        if (log_) turn_.events.push_back(event);
-    }
-    void onTurnSettled(int player) override {
-        if (!turn_.open) {
-            violation("state: a turn settled that never began");
-            return;
-        }
-        ++progress.turns[player == 0 ? 0 : 1];
-        checkTurn(*desk, progress, found_);
-        report();
-        writeTurn();
-        turn_.open = false;
-    }
-    void onRedeal() override {
-        ++summary_.redeals;
-        if (log_) {
-            line_ = "{\"type\":\"redeal\",\"deal\":";
-            appendInt(line_, dealNumber);
-            line_ += "}\n";
-            write();
-        }
-        progress.turns[0] = progress.turns[1] = 0;
-        turnNumber = 0;
-        turn_.open = false;
-    }
-    void onDealFinished(int result) override {
-        bool thirdPpuk = false;
-        if (turn_.open) {  // the deal ended inside the turn: a third ppuk
-            thirdPpuk = turn_.ppuk;
-            ++progress.turns[turn_.player];
-            writeTurn();
-            turn_.open = false;
-        }
-        checkDealEnd(*desk, result, progress, found_);
-        if (settings) {
-            int count = settings->getIntegerForKey("game_count", 0);
-            if (count != gameCountAtStart + 1)
-                found_.push_back("deal count: \"game_count\" went from " + std::to_string(gameCountAtStart) + " to " +
-                                 std::to_string(count));
-        }
-        report();
-
-        ++summary_.deals;
-        ++summary_.wins[desk->humanWon ? 1 : 0];
-        summary_.paid += desk->paidAmount;
-        const char* end = result == -1                 ? "points"
-                          : (result == 3 || result == -3) ? "four_of_a_month"
-                          : thirdPpuk                    ? "third_ppuk"
-                                                         : "stop";
-        ++summary_.ends[end];
-        writeDeal(result);
-        dealEnded = true;
-    }
-
-private:
-    struct Turn {
-        bool open = false;
-        int player = 0;
-        int out = -1;
-        bool ppuk = false;
-        std::vector<int> hand, flips, captured, junk;
-        std::vector<std::string> events;
-        std::string desk;
-    };
-
-    void report() {
-        for (const std::string& f : found_) violation(f);
-        found_.clear();
-    }
-
-    void write() {
-        if (log_) std::fwrite(line_.data(), 1, line_.size(), log_);
-    }
-
-    void writeTurn() {
-        if (!log_) return;
-        line_ = "{\"type\":\"turn\",\"deal\":";
-        appendInt(line_, dealNumber);
-        line_ += ",\"turn\":";
-        appendInt(line_, turnNumber);
-        line_ += ",\"player\":";
-        appendInt(line_, turn_.player);
-        line_ += ",\"hand\":";
-        appendCodes(line_, turn_.hand);
-        line_ += ",\"desk\":";
-        line_ += turn_.desk;
-        line_ += ",\"out\":";
-        if (turn_.out < 0) line_ += "null";
-        else appendInt(line_, turn_.out);
-        line_ += ",\"flips\":";
-        appendCodes(line_, turn_.flips);
-        line_ += ",\"captured\":";
-        appendCodes(line_, turn_.captured);
-        line_ += ",\"junk_in\":";
-        appendCodes(line_, turn_.junk);
-        line_ += ",\"events\":[";
-        for (std::size_t i = 0; i < turn_.events.size(); ++i) {
-            if (i) line_ += ',';
-            line_ += '"';
-            line_ += turn_.events[i];
-            line_ += '"';
-        }
-        line_ += ']';
-        appendPair(line_, "points", [&](int i) { return desk->players[std::size_t(i)]->getCardPoints(); });
-        line_ += "}\n";
-        write();
-    }
-
-    void writeDeal(int result) {
-        if (!log_) return;
-        auto player = [&](int i) { return desk->players[std::size_t(i)]; };
-        line_ = "{\"type\":\"deal\",\"deal\":";
-        appendInt(line_, dealNumber);
-        line_ += ",\"result\":";
-        appendInt(line_, result);
-        line_ += ",\"winner\":";
-        appendInt(line_, desk->humanWon ? 1 : 0);
-        line_ += ",\"piles\":[";
-        for (int i = 0; i < 2; ++i) {
-            if (i) line_ += ',';
-            line_ += "{\"light\":";
-            appendCodes(line_, player(i)->lightPile);
-            line_ += ",\"point\":";
-            appendCodes(line_, player(i)->pointPile);
-            line_ += ",\"strip\":";
-            appendCodes(line_, player(i)->stripPile);
-            line_ += ",\"skin\":";
-            appendCodes(line_, player(i)->skinPile);
-            line_ += '}';
-        }
-        line_ += "],\"as_skin\":";
-        bool asSkin = false;
-        for (Card* c : desk->allCards)
-            if (c->isMumTenPoint()) asSkin = c->asSkin;
-        appendBool(line_, asSkin);
-        appendPair(line_, "go", [&](int i) { return player(i)->goCount; });
-        appendPair(line_, "bomb", [&](int i) { return player(i)->bombCount; });
-        appendPair(line_, "shake", [&](int i) { return player(i)->shakeCount; });
-        appendPair(line_, "pressed", [&](int i) { return player(i)->pressedCount; });
-        line_ += ",\"first_turn\":[";
-        for (int i = 0; i < 2; ++i) {
-            if (i) line_ += ',';
-            line_ += "{\"pressed\":";
-            appendBool(line_, player(i)->firstTurnPressed);
-            line_ += ",\"second_pressed\":";
-            appendBool(line_, player(i)->secondTurnPressed);
-            line_ += ",\"ttadak\":";
-            appendBool(line_, player(i)->firstTurnTtadak);
-            line_ += ",\"kiss\":";
-            appendBool(line_, player(i)->firstTurnKiss);
-            line_ += '}';
-        }
-        line_ += ']';
-        appendPair(line_, "points", [&](int i) { return player(i)->getCardPoints(); });
-        line_ += ",\"base\":";
-        appendInt(line_, desk->baseScore);
-        line_ += ",\"doubles\":";
-        appendInt(line_, desk->doubleCount);
-        line_ += ",\"go_bak\":";
-        appendBool(line_, desk->goBak);
-        line_ += ",\"pi_bak\":";
-        appendBool(line_, desk->piBak);
-        line_ += ",\"guang_bak\":";
-        appendBool(line_, desk->guangBak);
-        line_ += ",\"meoung_dda\":";
-        appendBool(line_, desk->meoungDda);
-        line_ += ",\"amount\":";
-        appendInt(line_, desk->paidAmount);
-        appendPair(line_, "totals", [&](int i) { return player(i)->score; });
-        line_ += "}\n";
-        write();
-    }
-
-    Summary& summary_;
-    std::FILE* log_;
-    Turn turn_;
-    std::string line_;
-    std::vector<std::string> found_;
-};
-
-// --- the run --------------------------------------------------------------------------------------
-
-// The settings folder of a run without --data-dir: a fresh one in memory when the system has a
-// memory-backed folder (the store syncs every write, which a disk makes slow), else in /tmp; removed
-// when the run ends.
-class TempDataFolder {
-public:
-    TempDataFolder() {
-        char pattern[] = "/dev/shm/gostop-sim-XXXXXX";
-        if (mkdtemp(pattern)) path_ = pattern;
-        else path_ = engine::headless::Harness::makeTempFolder("gostop-sim-");
-    }
-    ~TempDataFolder() {
-        if (!path_.empty()) engine::headless::Harness::removeFolder(path_);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-class Run {
-public:
-    Run(const Options& options, Summary& summary, std::FILE* log)
-        : options_(options),
-          summary_(summary),
-          harness_(app_, engine::Size(float(options.frameWidth), float(options.frameHeight)), {},
-                   options.dataDir.empty() ? temp_.path() : options.dataDir),
-          recorder_(summary, log) {
-        app_.randomSource = seededRandom(options.seed);
-    }
+    ScriptedRun(const Options& options, Summary& summary, std::FILE* log)
+        : temp_(options.dataDir.empty()),
+          s_(options, summary, log, options.dataDir.empty() ? temp_.path() : options.dataDir) {}
 
     void play(std::ostream* progress) {
         using clock = std::chrono::steady_clock;
         auto wallStart = clock::now();
         auto lastProgress = wallStart;
-        if (!launch()) return;
-        while (summary_.deals < options_.deals && !summary_.aborted) {
-            double remaining = dealTimeLimit - (harness_.now() - recorder_.dealStart);
-            if (remaining <= 0) {
-                recorder_.violation("time: the deal did not end within " + std::to_string(int(dealTimeLimit)) +
-                                    " virtual seconds");
-                summary_.aborted = true;
-                break;
-            }
-            settle(remaining);
-            if (recorder_.dealEnded) {
-                if (summary_.deals < options_.deals) nextDeal();
+        Summary& summary = s_.summary;
+        Recorder& r = s_.recorder();
+        engine::headless::Harness& h = s_.harness();
+        if (s_.launch()) {
+            while (!summary.aborted) {
+                double used = r.dealEnded ? 0 : h.now() - r.dealStart;
+                s_.settle(std::max(0.0, dealTimeLimit - used));
+                if (summary.deals >= s_.options.deals) break;
+                if (!r.dealEnded && h.now() - r.dealStart >= dealTimeLimit) {
+                    r.violation("time: the deal did not end within " + std::to_string(int(dealTimeLimit)) +
+                                " virtual seconds");
+                    summary.aborted = true;
+                    break;
+                }
+                std::optional<ui::Tap> tap = scriptedTap(*s_.desk);
+                if (!tap) {
+                    r.violation("stuck: the table waits for nothing the player can do (game state " +
+                                std::to_string(s_.desk->gameState) + ", turn of player " +
+                                std::to_string(s_.desk->turnPlayer) + ")");
+                    summary.aborted = true;
+                    break;
+                }
+                long long events = r.tableEvents;
+                h.tap(tap->point);
+                ++summary.taps[tap->control];
+                if (s_.options.afterEvent) s_.options.afterEvent(*s_.desk, ++tapCount_, false);
+                if (!s_.busy() && r.tableEvents == events) {
+                    ++summary.tapsMissed;
+                    char where[64];
+                    std::snprintf(where, sizeof where, " at (%.0f, %.0f)", double(tap->point.x), double(tap->point.y));
+                    r.violation(std::string("touch: the tap on the ") + tap->control + where + " did nothing");
+                    summary.aborted = true;
+                    break;
+                }
+                // The sound log would grow without end over a long run.
+                if (h.sounds().entries().size() > 4096) h.sounds().clear();
                 if (progress) {
                     auto now = clock::now();
                     if (now - lastProgress > std::chrono::milliseconds(500)) {
@@ -498,127 +233,129 @@ public:
                         showProgress(*progress, std::chrono::duration<double>(now - wallStart).count());
                     }
                 }
-                continue;
-            }
-            if (answerQuestion(*desk_)) continue;
-            if (humanMayPlay()) {
-                playHumanCard();
-                continue;
-            }
-            if (harness_.now() - recorder_.dealStart < dealTimeLimit) {
-                recorder_.violation("stuck: the table waits for nothing the player can do (game state " +
-                                    std::to_string(desk_->gameState) + ", turn of player " +
-                                    std::to_string(desk_->turnPlayer) + ")");
-                summary_.aborted = true;
             }
         }
-        summary_.wallSeconds = std::chrono::duration<double>(clock::now() - wallStart).count();
-        summary_.virtualSeconds = harness_.now();
+        summary.wallSeconds = std::chrono::duration<double>(clock::now() - wallStart).count();
+        summary.virtualSeconds = h.now();
         if (progress && shownProgress_) {
-            showProgress(*progress, summary_.wallSeconds);
+            showProgress(*progress, summary.wallSeconds);
             *progress << '\n';
         }
-        desk_->setObserver(nullptr);
     }
 
 private:
-    bool launch() {
-        engine::setLogEnabled(false);  // the table's diagnostic lines would drown the summary
-        harness_.launch();
-        settle(10);
-        desk_ = GameApp::desk();
-        if (!desk_) {
-            recorder_.violation("state: the table was not built after the splash");
-            summary_.aborted = true;
-            return false;
-        }
-        recorder_.desk = desk_;
-        recorder_.settings = app_.getSettings();
-        recorder_.progress.initialMoney = desk_->players[0]->score + desk_->players[1]->score;
-        desk_->setObserver(&recorder_);
-        recorder_.beginDeal(harness_.now());
-
-        // The start button, where the title face shows it.
-        engine::Size f = desk_->getFrameSize();
-        harness_.tap(ui::startButton(desk_).value_or(engine::Vec2(f.width / 2, f.height / 2 - 100 * desk_->scale)));
-        if (!desk_->startPressed) {
-            ++summary_.tapsMissed;
-            desk_->menuStartBtnCallback(nullptr);
-        }
-        return true;
-    }
-
-    // Lets the table run until nothing is left to happen but waiting for the player.
-    void settle(double maxSeconds) {
-        if (options_.fast) {
-            harness_.runUntilIdle(maxSeconds);
-            return;
-        }
-        engine::Scheduler* scheduler = harness_.director()->getScheduler();
-        double end = harness_.now() + maxSeconds;
-        while (scheduler->pendingFiniteCount() > 0 && harness_.now() < end) harness_.tick(harness_.frameInterval());
-    }
-
-    bool humanMayPlay() const {
-        return desk_->gameState == 1 && desk_->turnPlayer == 1 && desk_->handPlayable && !desk_->touchLocked;
-    }
-
-    void playHumanCard() {
-        Card* card = humanOutCard(*desk_);
-        if (!card) {
-            recorder_.violation("hands: the human is to play with an empty hand");
-            summary_.aborted = true;
-            return;
-        }
-        int before = recorder_.cardsPlayed;
-        harness_.tap(ui::screenPoint(card));
-        if (recorder_.cardsPlayed == before) {
-            ++summary_.tapsMissed;
-            desk_->playerOutCard(1, card);
-        }
-    }
-
-    // The result panel's again button: the panel goes, the next deal begins 0.22 s later.
-    void nextDeal() {
-        harness_.sounds().clear();
-        recorder_.beginDeal(harness_.now());
-        if (desk_->scorePanel) desk_->scorePanel->onBtnAgain(nullptr);
-        settle(1);
-        if (desk_->gameState == 2) {  // the panel did not start it
-            desk_->hideBanner();
-            desk_->hideInterstitial();
-            desk_->gameBegin();
-        }
-    }
-
     void showProgress(std::ostream& out, double wall) {
         shownProgress_ = true;
-        double rate = wall > 0 ? summary_.deals / wall : 0;
-        double left = rate > 0 ? (options_.deals - summary_.deals) / rate : 0;
+        const Summary& s = s_.summary;
+        double rate = wall > 0 ? s.deals / wall : 0;
+        double left = rate > 0 ? (s_.options.deals - s.deals) / rate : 0;
         char buf[160];
-        std::snprintf(buf, sizeof buf, "\rgostop-sim: %d/%d deals, %.0f deals/s, %.1f s left   ", summary_.deals,
-                      options_.deals, rate, left);
+        std::snprintf(buf, sizeof buf, "\rgostop-sim: %d/%d deals, %.0f deals/s, %.1f s left   ", s.deals,
+                      s_.options.deals, rate, left);
         out << buf << std::flush;
     }
 
-    const Options& options_;
-    Summary& summary_;
     TempDataFolder temp_;
-    GameApp app_;
-    engine::headless::Harness harness_;
-    Recorder recorder_;
-    GameDesk* desk_ = nullptr;
+    Session s_;
+    long long tapCount_ = 0;
     bool shownProgress_ = false;
 };
+
+// --- the files a run writes -------------------------------------------------------------------------
+
+namespace fs = std::filesystem;
+
+// Why `path` cannot be made a writable folder, or nothing when it can (it exists as one, or its nearest
+// existing ancestor is a writable folder). Nothing is created.
+std::string folderProblem(const std::string& path) {
+    std::error_code ec;
+    fs::path p = fs::absolute(path, ec);
+    if (ec) return "its name cannot be read";
+    fs::file_status st = fs::status(p, ec);
+    if (fs::exists(st)) {
+        if (!fs::is_directory(st)) return "it is not a folder";
+        if (access(p.c_str(), W_OK | X_OK) != 0) return "it is not writable";
+        return {};
+    }
+    for (fs::path up = p.parent_path(); !up.empty(); up = up.parent_path()) {
+        fs::file_status ust = fs::status(up, ec);
+        if (fs::exists(ust)) {
+            if (!fs::is_directory(ust)) return "'" + up.string() + "' is not a folder";
+            if (access(up.c_str(), W_OK | X_OK) != 0) return "'" + up.string() + "' is not writable";
+            return {};
+        }
+        if (up == up.root_path()) break;
+    }
+    return "no part of it exists";
+}
+
+// Why the log cannot be written at `path`, or nothing. Nothing is created.
+std::string logProblem(const std::string& path) {
+    std::error_code ec;
+    fs::path p = fs::absolute(path, ec);
+    if (ec) return "its name cannot be read";
+    fs::file_status st = fs::status(p, ec);
+    if (fs::exists(st)) {
+        if (fs::is_directory(st)) return "it is a folder";
+        if (access(p.c_str(), W_OK) != 0) return "it is not writable";
+        return {};
+    }
+    fs::path dir = p.parent_path();
+    fs::file_status dst = fs::status(dir, ec);
+    if (!fs::exists(dst)) return "the folder '" + dir.string() + "' does not exist";
+    if (!fs::is_directory(dst)) return "'" + dir.string() + "' is not a folder";
+    if (access(dir.c_str(), W_OK | X_OK) != 0) return "the folder '" + dir.string() + "' is not writable";
+    return {};
+}
+
+// The folders created for --data-dir, deepest first (removed again when the run cannot start).
+std::vector<fs::path> createFolders(const std::string& path, std::error_code& ec) {
+    std::vector<fs::path> made;
+    fs::path p = fs::absolute(path, ec);
+    if (ec) return made;
+    std::vector<fs::path> missing;
+    for (fs::path up = p; !up.empty() && !fs::exists(up); up = up.parent_path()) {
+        missing.push_back(up);
+        if (up == up.root_path()) break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (!fs::create_directory(*it, ec)) break;
+        made.insert(made.begin(), *it);
+    }
+    return made;
+}
 
 }  // namespace
 
 bool runSimulation(const Options& options, Summary& summary, std::ostream* progress, std::string& error) {
+    // Everything is checked before anything is written.
+    std::string resources = options.resourcesDir.empty() ? engine::headless::Harness::defaultResourcesDir()
+                                                         : options.resourcesDir;
+    std::string sheet = resources + "/card_s.png";
+    if (access(sheet.c_str(), R_OK) != 0) {
+        error = "the game's pictures are missing: cannot read '" + sheet + "'";
+        return false;
+    }
+    if (!options.dataDir.empty()) {
+        if (std::string why = folderProblem(options.dataDir); !why.empty()) {
+            error = "cannot use the data folder '" + options.dataDir + "': " + why;
+            return false;
+        }
+    }
+    if (!options.logFile.empty()) {
+        if (std::string why = logProblem(options.logFile); !why.empty()) {
+            error = "cannot write the log file '" + options.logFile + "': " + why;
+            return false;
+        }
+    }
+    std::vector<fs::path> made;
     if (!options.dataDir.empty()) {
         std::error_code ec;
-        std::filesystem::create_directories(options.dataDir, ec);
-        if (!std::filesystem::is_directory(options.dataDir) || access(options.dataDir.c_str(), W_OK) != 0) {
-            error = "cannot use the data folder '" + options.dataDir + "'";
+        made = createFolders(options.dataDir, ec);
+        if (ec || !fs::is_directory(options.dataDir)) {
+            std::string why = ec ? ": " + ec.message() : std::string();
+            for (const fs::path& p : made) fs::remove(p, ec);
+            error = "cannot make the data folder '" + options.dataDir + "'" + why;
             return false;
         }
     }
@@ -626,14 +363,19 @@ bool runSimulation(const Options& options, Summary& summary, std::ostream* progr
     if (!options.logFile.empty()) {
         log = std::fopen(options.logFile.c_str(), "w");
         if (!log) {
-            error = "cannot write the log file '" + options.logFile + "'";
+            std::string why = std::strerror(errno);
+            std::error_code ec;
+            for (const fs::path& p : made) fs::remove(p, ec);
+            error = "cannot write the log file '" + options.logFile + "': " + why;
             return false;
         }
         static char buffer[1 << 16];
         std::setvbuf(log, buffer, _IOFBF, sizeof buffer);
     }
-    {
-        auto run = std::make_unique<Run>(options, summary, log);
+    if (options.monkeyEvents > 0) {
+        runMonkey(options, summary, log, progress);
+    } else {
+        auto run = std::make_unique<ScriptedRun>(options, summary, log);
         run->play(progress);
     }
     if (log && std::fclose(log) != 0) {
@@ -666,7 +408,21 @@ void printSummary(const Options& options, const Summary& s, std::ostream& out) {
                   end("four_of_a_month"), s.redeals, s.averagePayment(), s.violations, s.virtualSeconds, s.wallSeconds,
                   s.dealsPerSecond());
     out << buf;
-    if (s.tapsMissed) out << "taps missed:       " << s.tapsMissed << " (the card was then played directly)\n";
+    if (!s.taps.empty()) {
+        out << "scripted taps:    ";
+        for (const auto& [control, n] : s.taps) out << ' ' << control << ' ' << n << ';';
+        out << '\n';
+    }
+    if (options.monkeyEvents > 0) {
+        std::snprintf(buf, sizeof buf, "monkey events:     %lld of %lld, failures %d, %.0f events per second\n",
+                      s.events, options.monkeyEvents, s.violations,
+                      s.wallSeconds > 0 ? double(s.events) / s.wallSeconds : 0.0);
+        out << buf;
+        out << "situations met:   ";
+        for (const auto& [what, n] : s.monkeyCoverage) out << ' ' << what << ' ' << n << ';';
+        out << '\n';
+    }
+    if (s.tapsMissed) out << "taps missed:       " << s.tapsMissed << " (a scripted tap set nothing going)\n";
     if (s.aborted) out << "the run stopped early: the table could not go on\n";
 }
 
@@ -693,6 +449,13 @@ void printSummaryJson(const Options& options, const Summary& s, std::ostream& ou
         {"wall_seconds", s.wallSeconds},
         {"deals_per_second", s.dealsPerSecond()},
     };
+    j["taps"] = s.taps;
+    if (options.monkeyEvents > 0) {
+        j["monkey_events"] = options.monkeyEvents;
+        j["events"] = s.events;
+        j["failures"] = s.violations;
+        j["situations"] = s.monkeyCoverage;
+    }
     out << j.dump() << '\n';
 }
 

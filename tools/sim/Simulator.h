@@ -2,22 +2,30 @@
 // scripted human (ScriptedHuman.h), checks the table's rules after every turn and every deal
 // (Invariants.h), and sums up what happened.
 //
-// A run: the application is launched with a seeded random source, the splash passes, the start button
-// is tapped; then deal after deal is played to its end, the human's cards by taps at their screen
-// positions, and the next deal is started as the result panel's again button does. The clock is the
-// headless backend's virtual clock: frame by frame, or with --fast from one pending event to the next
-// (the same decisions either way). The human acts only when nothing is left to happen on the table.
+// A run: the application is launched with a seeded random source, the splash passes; then the
+// scripted human works the game through its controls only: whenever nothing is left to happen on the
+// table, it taps the control its rule picks at that control's screen position (the start button, a
+// hand card, a panel's button or card, the result panel's play-again button for the next deal). The
+// clock is the headless backend's virtual clock: frame by frame, or with --fast from one pending event
+// to the next (the same decisions either way, so both give the same log).
+//
+// A monkey run (Monkey.h) sends random touches, time steps and background switches instead, and checks
+// the table after every one of them.
 //
 // The log (--log FILE) has one JSON object per line: a "turn" line per turn, a "deal" line per
 // finished deal, a "redeal" line per deal dealt again; codes are card identity codes, index 0 is the
-// computer and 1 the human.
+// computer and 1 the human. A monkey run, which quits and launches the game again now and then, writes
+// a "launch" line before the lines of each launch (whose deals are numbered from 1 again).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <string>
 #include <vector>
+
+class GameDesk;
 
 namespace sim {
 
@@ -29,6 +37,12 @@ struct Options {
     std::string dataDir;  // empty: a temporary folder, removed afterwards
     bool json = false;
     std::string logFile;  // empty: no log
+    long long monkeyEvents = 0;  // > 0: a monkey run of that many events instead of `deals` deals
+    std::string resourcesDir;    // empty: the resources the program was built with
+    // For tests of the checks themselves: called after every event, before its checks — each tap of
+    // the scripted human, each event of a monkey run — with the event's number (from 1) and whether
+    // the game is in the background.
+    std::function<void(GameDesk& desk, long long event, bool background)> afterEvent;
 };
 
 enum class ParseResult { Ok, Help, Error };
@@ -46,7 +60,11 @@ struct Summary {
     int64_t paid = 0;  // sum of the payments
     int violations = 0;
     std::vector<std::string> violationLines;  // the first ones, "deal k, turn n: invariant: detail"
-    int tapsMissed = 0;                        // a tap that did not play its card (then played directly)
+    int tapsMissed = 0;                        // a scripted tap that set nothing going (a violation)
+    long long events = 0;                      // events sent by a monkey run
+    std::map<std::string, long long> taps;     // the scripted human's taps by control ("hand card", "go", ...)
+    // What the monkey's events met, by situation ("tap during a flight", "help opened", ...).
+    std::map<std::string, long long> monkeyCoverage;
     double virtualSeconds = 0;
     double wallSeconds = 0;
     bool aborted = false;  // the run could not go on (the table got stuck)

@@ -8,6 +8,7 @@
 #include "panels/UsePiPanel.h"
 #include "players/Player.h"
 #include "table/GameDesk.h"
+#include "widgets/SoundButton.h"
 
 using namespace engine;
 
@@ -156,22 +157,64 @@ std::optional<Vec2> pointForKey(GameDesk* desk, const std::string& key) {
     return std::nullopt;
 }
 
-std::optional<Vec2> scriptedTap(GameDesk* desk) {
+std::optional<Tap> scriptedControl(GameDesk* desk) {
     if (!desk) return std::nullopt;
-    if (auto p = startButton(desk)) return p;
-    if (auto p = helpClose(desk)) return p;
-    if (auto p = choiceCard(desk, 0)) return p;
-    if (auto p = yesButton(desk)) return p;
+    // The help swallows every touch while it is up, the title face's start button included: close it first.
+    if (auto p = helpClose(desk)) return Tap{*p, "help close"};
+    if (auto p = startButton(desk)) return Tap{*p, "start"};
+    if (auto p = choiceCard(desk, 0)) return Tap{*p, "choice card"};
+    if (auto p = yesButton(desk)) return Tap{*p, "yes"};
     if (panelUp(desk->goStopPanel)) {
         Player* human = desk->players.at(1);
         Player* computer = desk->players.at(0);
         bool go = computer->getCardPoints() < 5 && human->goCount < 3;
-        return go ? goButton(desk) : stopButton(desk);
+        if (auto p = go ? goButton(desk) : stopButton(desk)) return Tap{*p, go ? "go" : "stop"};
+        return std::nullopt;
     }
-    if (Card* card = humanMayPlay(desk) ? scriptedHumanCard(desk) : nullptr) return screenPoint(card);
-    if (auto p = resultPlayAgain(desk)) return p;
-    if (auto p = tableAgain(desk)) return p;
+    if (Card* card = humanMayPlay(desk) ? scriptedHumanCard(desk) : nullptr) return Tap{screenPoint(card), "hand card"};
+    if (auto p = resultPlayAgain(desk)) return Tap{*p, "play again"};
+    if (auto p = tableAgain(desk)) return Tap{*p, "table again"};
     return std::nullopt;
+}
+
+std::optional<Vec2> scriptedTap(GameDesk* desk) {
+    if (auto tap = scriptedControl(desk)) return tap->point;
+    return std::nullopt;
+}
+
+std::optional<Vec2> titleHelpButton(GameDesk* desk) {
+    if (!desk || !desk->menuLayer || !desk->menuLayer->isVisible()) return std::nullopt;
+    // The help button is the second item of the title face's menu.
+    for (const auto& child : desk->menuLayer->getChildren()) {
+        if (auto* menu = dynamic_cast<Menu*>(child.get())) {
+            int n = 0;
+            for (const auto& item : menu->getChildren())
+                if (auto* mi = dynamic_cast<MenuItem*>(item.get()); mi && n++ == 1) return screenPoint(mi);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Vec2> gameHelpButton(GameDesk* desk) {
+    if (!desk || !desk->gameMenu || !desk->cardLayer || !desk->cardLayer->isVisible()) return std::nullopt;
+    // The question button is the first item of the in-game menu.
+    for (const auto& item : desk->gameMenu->getChildren())
+        if (auto* mi = dynamic_cast<MenuItem*>(item.get())) return screenPoint(mi);
+    return std::nullopt;
+}
+
+std::optional<Vec2> soundSwitch(GameDesk* desk) {
+    if (!desk || !desk->soundButton || !desk->cardLayer || !desk->cardLayer->isVisible()) return std::nullopt;
+    SoundButton* b = desk->soundButton;
+    Rect r = b->rect();
+    return b->convertToWorldSpace(b->getAnchorPointInPoints() + Vec2(r.getMidX(), r.getMidY()));
+}
+
+bool helpShown(GameDesk* desk) {
+    if (!desk) return false;
+    for (HelpPanel* help : {desk->gameHelpPanel, desk->titleHelpPanel})
+        if (help && help->isVisibleInTree()) return true;
+    return false;
 }
 
 }  // namespace ui

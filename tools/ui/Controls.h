@@ -45,8 +45,25 @@ Card* scriptedHumanCard(GameDesk* desk);
 std::optional<engine::Vec2> pointForKey(GameDesk* desk, const std::string& key);
 
 // The scripted player's next tap, when there is one to make now (the table idle and waiting for the
-// human): start, a hand card, a choice (the left card), Go while the computer has fewer than 5 points and
-// the human has called fewer than 3 Go, else Stop; the September animal as double junk; play again.
+// human): close the help, start, a choice (the left card), the September animal as double junk, Go while
+// the computer has fewer than 5 points and the human has called fewer than 3 Go, else Stop; a hand card
+// (scriptedHumanCard); the result panel's play-again, else the table's again button.
 std::optional<engine::Vec2> scriptedTap(GameDesk* desk);
+
+// The same tap with the name of the control it works ("help close", "start", "choice card", "yes",
+// "go", "stop", "hand card", "play again", "table again"), for messages about a tap that did nothing.
+struct Tap {
+    engine::Vec2 point;
+    const char* control;
+};
+std::optional<Tap> scriptedControl(GameDesk* desk);
+
+// Where the help buttons and the sound switch lie, whether or not they would answer now (the title
+// face's help button while the title face shows, the in-game one and the switch on the playing face).
+std::optional<engine::Vec2> titleHelpButton(GameDesk* desk);
+std::optional<engine::Vec2> gameHelpButton(GameDesk* desk);
+std::optional<engine::Vec2> soundSwitch(GameDesk* desk);
+// True while one of the two helps is up or on its way (visible, sliding in or away).
+bool helpShown(GameDesk* desk);
 
 }  // namespace ui

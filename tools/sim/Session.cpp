@@ -1,0 +1,71 @@
+#include "Session.h"
+
+#include <cstdlib>
+
+#include "players/Player.h"
+#include "ui/Controls.h"
+#include "util/Random.h"
+
+namespace sim {
+
+TempDataFolder::TempDataFolder(bool wanted) {
+    if (!wanted) return;
+    char pattern[] = "/dev/shm/gostop-sim-XXXXXX";
+    if (mkdtemp(pattern)) path_ = pattern;
+    else path_ = engine::headless::Harness::makeTempFolder("gostop-sim-");
+}
+
+TempDataFolder::~TempDataFolder() {
+    if (!path_.empty()) engine::headless::Harness::removeFolder(path_);
+}
+
+Session::Session(const Options& o, Summary& s, std::FILE* log, const std::string& folder)
+    : options(o),
+      summary(s),
+      harness_(app_, engine::Size(float(o.frameWidth), float(o.frameHeight)), o.resourcesDir, folder),
+      recorder_(s, log, [this] { return harness_.now(); }) {
+    // The same seeded shuffles as ever; every draw also tells the recorder a shuffle is under way.
+    app_.randomSource = [this, draw = seededRandom(o.seed)]() mutable {
+        recorder_.noteShuffleDraw();
+        return draw();
+    };
+}
+
+Session::~Session() {
+    if (desk) desk->setObserver(nullptr);
+}
+
+bool Session::launch() {
+    engine::setLogEnabled(false);  // the table's diagnostic lines would drown the summary
+    harness_.launch();
+    settle(10);
+    desk = GameApp::desk();
+    if (!desk) {
+        recorder_.violation("state: the table was not built after the splash");
+        summary.aborted = true;
+        return false;
+    }
+    recorder_.desk = desk;
+    recorder_.settings = app_.getSettings();
+    recorder_.progress.initialMoney = desk->players[0]->score + desk->players[1]->score;
+    desk->setObserver(&recorder_);
+    return true;
+}
+
+void Session::settle(double maxSeconds) {
+    if (options.fast) {
+        harness_.runUntilIdle(maxSeconds);
+        return;
+    }
+    engine::Scheduler* scheduler = harness_.director()->getScheduler();
+    double end = harness_.now() + maxSeconds;
+    while (scheduler->pendingFiniteCount() > 0 && harness_.now() < end) harness_.tick(harness_.frameInterval());
+}
+
+bool Session::busy() { return ui::busy(harness_.director()); }
+
+bool Session::humanMayPlay() const {
+    return desk && desk->gameState == 1 && desk->turnPlayer == 1 && desk->handPlayable && !desk->touchLocked;
+}
+
+}  // namespace sim
