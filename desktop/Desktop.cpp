@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "BenchTrace.h"
 #include "Options.h"
 #include "app/GameApp.h"
 #include "sdl/SdlPlatform.h"
@@ -108,6 +109,7 @@ int runDesktop(const std::string& programPath, const std::vector<std::string>& a
             code = 1;
         } else {
             Autoplayer autoplayer;
+            installBenchTrace(platform, int(po.windowSize.height));  // only with GOSTOP_BENCH_TRACE set
             if (o.autoplay) platform.onFrame = [&](double now) { autoplayer.tick(now); };
             platform.onKey = [&](const sdl::KeyEvent& k) {
                 if (k.ctrl && k.key == "Q") {

@@ -8,18 +8,94 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <new>
 
 namespace engine {
 
 namespace {
-constexpr double kEndTolerance = 1e-6;
+constexpr double kEndTolerance = ActionInterval::kEndTolerance;
 constexpr float kNoEvent = 1e30f;
+
+// std::clamp(std::lround(v), 0L, 255L) without the library call: v rounded to the nearest whole number,
+// halves away from zero, clamped to a byte; a value that a long cannot hold (not finite, or 2^63 and
+// beyond) gives 0, as lround's out-of-range result does.
+uint8_t roundToByte(float v) {
+    if (!(std::fabs(v) < 9223372036854775808.0f)) return 0;
+    // Exact in double: v has 24 significant bits, so v + 0.5 is not rounded.
+    double r = v >= 0 ? std::floor(double(v) + 0.5) : -std::floor(0.5 - double(v));
+    return static_cast<uint8_t>(std::clamp(r, 0.0, 255.0));
+}
 
 uint8_t lerpByte(uint8_t a, uint8_t b, float t) {
     float v = float(a) + (float(b) - float(a)) * t;
-    return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+    return roundToByte(v);
 }
 }  // namespace
+
+// --- allocation ----------------------------------------------------------------------------------
+//
+// Blocks of up to kClasses × kGrain bytes come from per-thread free lists of their size class, refilled
+// a slab at a time; a freed block goes back to the list of the thread that frees it. Slabs are never
+// returned (a deal reuses the same few hundred blocks), and a list of them is kept so that leak checkers
+// see them as reachable. Larger actions, and every action in an AddressSanitizer build (so that it can
+// still catch a use after free), use the general heap.
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+constexpr std::size_t kGrain = 16, kClasses = 16, kBlocksPerSlab = 64;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+thread_local FreeBlock* freeLists[kClasses];
+
+void* refill(std::size_t sizeClass) {
+    const std::size_t blockSize = (sizeClass + 1) * kGrain;
+    char* slab = static_cast<char*>(::operator new(blockSize * kBlocksPerSlab));
+    {
+        static std::mutex mutex;
+        static auto* slabs = new std::vector<void*>();  // never freed: keeps the slabs reachable
+        std::lock_guard<std::mutex> lock(mutex);
+        slabs->push_back(slab);
+    }
+    for (std::size_t i = kBlocksPerSlab - 1; i >= 1; --i) {
+        auto* b = reinterpret_cast<FreeBlock*>(slab + i * blockSize);
+        b->next = freeLists[sizeClass];
+        freeLists[sizeClass] = b;
+    }
+    return slab;
+}
+
+}  // namespace
+
+void* Action::operator new(std::size_t size) {
+    if (!kPooled || size == 0 || size > kGrain * kClasses) return ::operator new(size);
+    const std::size_t sizeClass = (size - 1) / kGrain;
+    if (FreeBlock* b = freeLists[sizeClass]) {
+        freeLists[sizeClass] = b->next;
+        return b;
+    }
+    return refill(sizeClass);
+}
+
+void Action::operator delete(void* p, std::size_t size) noexcept {
+    if (!p) return;
+    if (!kPooled || size == 0 || size > kGrain * kClasses) {
+        ::operator delete(p);
+        return;
+    }
+    const std::size_t sizeClass = (size - 1) / kGrain;
+    auto* b = static_cast<FreeBlock*>(p);
+    b->next = freeLists[sizeClass];
+    freeLists[sizeClass] = b;
+}
 
 // --- bases ---------------------------------------------------------------------------------------
 
@@ -271,19 +347,19 @@ RefPtr<Action> Hide::clone() const { return create(); }
 
 namespace {
 float durationOf(const Action* a) { return a ? a->getTotalDuration() : 0.0f; }
-std::vector<RefPtr<Action>> withoutNulls(std::vector<RefPtr<Action>> v) {
-    v.erase(std::remove_if(v.begin(), v.end(), [](const RefPtr<Action>& a) { return !a; }), v.end());
-    return v;
-}
 }  // namespace
 
 RefPtr<Sequence> Sequence::create(std::vector<RefPtr<Action>> actions) {
     RefPtr<Sequence> a(new Sequence());
-    a->actions_ = withoutNulls(std::move(actions));
-    float d = 0;
-    for (auto& c : a->actions_) d += durationOf(c.get());
-    a->initWithDuration(d);
+    for (auto& c : actions) a->actions_.push(std::move(c));
+    a->initWithActions();
     return a;
+}
+
+void Sequence::initWithActions() {
+    float d = 0;
+    for (std::size_t i = 0; i < actions_.size(); ++i) d += durationOf(actions_[i]);
+    initWithDuration(d);
 }
 
 void Sequence::startWithTarget(Node* target) {
@@ -303,7 +379,7 @@ float Sequence::step(float dt) {
     RefPtr<Action> keep(this);
     elapsed_ += dt;
     while (current_ < actions_.size()) {
-        Action* child = actions_[current_].get();
+        Action* child = actions_[current_];
         float left = child->step(dt);
         if (!target_) return 0;  // stopped by a call-back
         if (!child->isDone()) return 0;
@@ -326,34 +402,40 @@ float Sequence::timeToNextEvent() const {
 RefPtr<Action> Sequence::clone() const {
     std::vector<RefPtr<Action>> v;
     v.reserve(actions_.size());
-    for (auto& c : actions_) v.push_back(c->clone());
+    for (std::size_t i = 0; i < actions_.size(); ++i) v.push_back(actions_[i]->clone());
     return create(std::move(v));
 }
 
 bool Sequence::isEndless() const {
-    return std::any_of(actions_.begin(), actions_.end(), [](const RefPtr<Action>& a) { return a->isEndless(); });
+    for (std::size_t i = 0; i < actions_.size(); ++i)
+        if (actions_[i]->isEndless()) return true;
+    return false;
 }
 
 // --- Spawn ---------------------------------------------------------------------------------------
 
 RefPtr<Spawn> Spawn::create(std::vector<RefPtr<Action>> actions) {
     RefPtr<Spawn> a(new Spawn());
-    a->actions_ = withoutNulls(std::move(actions));
-    float d = 0;
-    for (auto& c : a->actions_) d = std::max(d, durationOf(c.get()));
-    a->initWithDuration(d);
+    for (auto& c : actions) a->actions_.push(std::move(c));
+    a->initWithActions();
     return a;
+}
+
+void Spawn::initWithActions() {
+    float d = 0;
+    for (std::size_t i = 0; i < actions_.size(); ++i) d = std::max(d, durationOf(actions_[i]));
+    initWithDuration(d);
 }
 
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    for (auto& c : actions_) c->startWithTarget(target);
+    for (std::size_t i = 0; i < actions_.size(); ++i) actions_[i]->startWithTarget(target);
     if (actions_.empty()) done_ = true;
 }
 
 void Spawn::stop() {
-    for (auto& c : actions_)
-        if (c->getTarget()) c->stop();
+    for (std::size_t i = 0; i < actions_.size(); ++i)
+        if (actions_[i]->getTarget()) actions_[i]->stop();
     ActionInterval::stop();
 }
 
@@ -363,7 +445,8 @@ float Spawn::step(float dt) {
     elapsed_ += dt;
     bool allDone = true;
     float leftover = dt;
-    for (auto& c : actions_) {
+    for (std::size_t i = 0; i < actions_.size(); ++i) {
+        Action* c = actions_[i];
         if (!c->getTarget()) continue;  // finished earlier
         float left = c->step(dt);
         if (!target_) return 0;
@@ -385,20 +468,22 @@ bool Spawn::isDone() const { return done_; }
 float Spawn::timeToNextEvent() const {
     if (done_) return kNoEvent;
     float t = kNoEvent;
-    for (auto& c : actions_)
-        if (c->getTarget()) t = std::min(t, c->timeToNextEvent());
+    for (std::size_t i = 0; i < actions_.size(); ++i)
+        if (actions_[i]->getTarget()) t = std::min(t, actions_[i]->timeToNextEvent());
     return t;
 }
 
 RefPtr<Action> Spawn::clone() const {
     std::vector<RefPtr<Action>> v;
     v.reserve(actions_.size());
-    for (auto& c : actions_) v.push_back(c->clone());
+    for (std::size_t i = 0; i < actions_.size(); ++i) v.push_back(actions_[i]->clone());
     return create(std::move(v));
 }
 
 bool Spawn::isEndless() const {
-    return std::any_of(actions_.begin(), actions_.end(), [](const RefPtr<Action>& a) { return a->isEndless(); });
+    for (std::size_t i = 0; i < actions_.size(); ++i)
+        if (actions_[i]->isEndless()) return true;
+    return false;
 }
 
 // --- Repeat and RepeatForever --------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -183,6 +184,23 @@ struct FontSystem::Impl {
     std::unordered_map<uint64_t, GlyphInfo> glyphs;       // (primary face, codepoint) -> glyph
     std::map<std::pair<int, long>, LineMetrics> metrics;  // (face, 26.6 pixel size) -> metrics
     std::unordered_set<std::string> reported;
+    // Layouts already made, by their arguments: a layout depends on nothing else but the fallback
+    // language, whose change empties this. Kept small; emptied when full.
+    struct LayoutKey {
+        std::string text, font;
+        uint32_t size, wrap;
+        int align;
+        bool operator==(const LayoutKey&) const = default;
+    };
+    struct LayoutKeyHash {
+        std::size_t operator()(const LayoutKey& k) const {
+            std::size_t h = std::hash<std::string>()(k.text);
+            h = h * 31 + std::hash<std::string>()(k.font);
+            return h * 31 + (std::size_t(k.size) << 20 ^ std::size_t(k.wrap) << 2 ^ std::size_t(k.align));
+        }
+    };
+    static constexpr std::size_t kLayoutCacheSize = 256;
+    std::unordered_map<LayoutKey, TextLayout, LayoutKeyHash> layouts;
 
     int missing() {
         if (missingFace < 0) {
@@ -420,6 +438,7 @@ void FontSystem::setFallbackLanguage(const std::string& language) {
     impl_->fallbackLanguage = language;
     impl_->ideographFace = -2;
     impl_->glyphs.clear();
+    impl_->layouts.clear();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -441,6 +460,18 @@ struct Item {
 
 TextLayout FontSystem::layout(const std::string& utf8, const std::string& fontName, float pixelSize, float wrapWidth,
                               TextHAlignment align) {
+    Impl::LayoutKey key{utf8, fontName, std::bit_cast<uint32_t>(pixelSize), std::bit_cast<uint32_t>(wrapWidth),
+                        static_cast<int>(align)};
+    auto found = impl_->layouts.find(key);
+    if (found != impl_->layouts.end()) return found->second;
+    TextLayout out = computeLayout(utf8, fontName, pixelSize, wrapWidth, align);
+    if (impl_->layouts.size() >= Impl::kLayoutCacheSize) impl_->layouts.clear();
+    impl_->layouts.emplace(std::move(key), out);
+    return out;
+}
+
+TextLayout FontSystem::computeLayout(const std::string& utf8, const std::string& fontName, float pixelSize,
+                                     float wrapWidth, TextHAlignment align) {
     TextLayout out;
     out.fontSize = pixelSize;
     const int primary = faceFor(fontName);

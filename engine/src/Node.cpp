@@ -132,19 +132,30 @@ Node* Node::getChildByTag(int tag) const {
 
 void Node::sortChildrenIfNeeded() const {
     if (!childrenDirty_) return;
-    // Insertion sort: the list is nearly sorted (usually one child changed its place).
-    auto before = [](const Node* a, const Node* b) {
+    childrenDirty_ = false;
+    // (z-order, arrival) is unique among siblings, so every sort gives the same order. Insertion sort
+    // suits the usual list, nearly sorted (a child or two changed their place); a list that many
+    // children left (a new deal restacks the cards) is handed to std::sort once the insertion sort has
+    // moved more than a few times as many places as there are children.
+    auto before = [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
         if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ < b->localZOrder_;
         return a->orderOfArrival_ < b->orderOfArrival_;
     };
-    for (std::size_t i = 1; i < children_.size(); ++i) {
-        if (!before(children_[i].get(), children_[i - 1].get())) continue;
+    const std::size_t n = children_.size();
+    std::size_t budget = 4 * n;
+    for (std::size_t i = 1; i < n; ++i) {
+        if (!before(children_[i], children_[i - 1])) continue;
         RefPtr<Node> moving = std::move(children_[i]);
         std::size_t j = i;
-        for (; j > 0 && before(moving.get(), children_[j - 1].get()); --j) children_[j] = std::move(children_[j - 1]);
+        for (; j > 0 && before(moving, children_[j - 1]); --j) children_[j] = std::move(children_[j - 1]);
         children_[j] = std::move(moving);
+        const std::size_t moved = i - j;
+        if (moved >= budget) {
+            std::sort(children_.begin(), children_.end(), before);
+            return;
+        }
+        budget -= moved;
     }
-    childrenDirty_ = false;
 }
 
 void Node::setLocalZOrder(int z) {

@@ -6,11 +6,17 @@
 // order, which fires their call-backs. Entries started by those call-backs are appended and take part
 // from the next moment on (their leading call-backs fire at the same virtual time, in a following round).
 // Removal during an advance only marks entries; they are erased when the outermost advance ends.
+//
+// Two shortcuts leave every number as it would be without them: the earliest due time found while a
+// round steps the entries is kept for the next round (and for timeToNextEvent) unless an entry was
+// dropped meanwhile; and a sequence waiting in a delay that the step does not end is stepped here,
+// with the delay's own arithmetic, rather than through the virtual calls.
 #include "engine/Scheduler.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <typeinfo>
 
 namespace engine {
 
@@ -33,6 +39,15 @@ Scheduler::Scheduler() = default;
 
 Scheduler::~Scheduler() { clear(); }
 
+void Scheduler::release(Entry& e) {
+    delete e.timer;
+    e.timer = nullptr;
+    if (Action* a = e.action) {
+        e.action = nullptr;
+        a->release();
+    }
+}
+
 void Scheduler::clear() {
     // Entries are moved out first: releasing an action may destroy nodes, which call back into here.
     std::vector<Entry> old;
@@ -48,11 +63,12 @@ void Scheduler::clear() {
     }
     removedCount_ = 0;
     live_ = liveEndless_ = 0;
-    old.clear();
+    ++epoch_;
+    nextDueKnown_ = false;
+    for (auto& e : old) release(e);
 }
 
-void Scheduler::push(Entry&& e) {
-    e.serial = ++serial_;
+void Scheduler::push(const Entry& e) {
     Node* t = e.target;
     if (t->scheduler_ != this) {
         // A node belongs to one scheduler at a time; a move to another drops what it had there.
@@ -63,12 +79,16 @@ void Scheduler::push(Entry&& e) {
     ++t->scheduledCount_;
     ++live_;
     if (e.endless) ++liveEndless_;
-    entries_.push_back(std::move(e));
+    entries_.push_back(e);
+    pushedDue_ = std::min(pushedDue_, e.due);
+    if (nextDueKnown_) nextDue_ = std::min(nextDue_, e.due);
 }
 
 void Scheduler::drop(Entry& e) {
     if (e.removed) return;
     e.removed = true;
+    ++epoch_;
+    nextDueKnown_ = false;
     ++removedCount_;
     --live_;
     if (e.endless) --liveEndless_;
@@ -84,14 +104,17 @@ void Scheduler::compact() {
     // action may destroy a node, which calls back into the scheduler.
     std::vector<Entry> dead;
     dead.swap(graveyard_);
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].removed) dead.push_back(std::move(entries_[i]));
-        else if (out != i) entries_[out++] = std::move(entries_[i]);
-        else ++out;
+    const std::size_t n = entries_.size();
+    std::size_t i = 0;
+    while (i < n && !entries_[i].removed) ++i;
+    std::size_t out = i;
+    for (; i < n; ++i) {
+        if (entries_[i].removed) dead.push_back(entries_[i]);
+        else entries_[out++] = entries_[i];
     }
     entries_.resize(out);
     removedCount_ = 0;
+    for (auto& e : dead) release(e);
     dead.clear();
     if (graveyard_.empty()) dead.swap(graveyard_);  // keep the capacity for next time
 }
@@ -104,20 +127,23 @@ void Scheduler::addAction(Action* action, Node* target) {
     // An action already running here is restarted on the new target (a fresh action has no target).
     if (action->getTarget())
         for (auto& e : entries_)
-            if (!e.removed && e.action.get() == action) drop(e);
+            if (!e.removed && e.action == action) drop(e);
     action->startWithTarget(target);
     Entry e;
-    e.action = keep;
+    e.action = action;
     e.target = target;
     e.endless = action->isEndless();
     e.due = time_ + double(action->timeToNextEvent());
-    push(std::move(e));
+    e.sequence = &typeid(*action) == &typeid(Sequence);
+    if (e.sequence) e.delay = currentDelay(action);
+    action->retain();  // the entry's reference
+    push(e);
     compact();
 }
 
 void Scheduler::removeAction(Action* action) {
     for (auto& e : entries_)
-        if (!e.removed && e.action.get() == action) drop(e);
+        if (!e.removed && e.action == action) drop(e);
     compact();
 }
 
@@ -141,13 +167,13 @@ void Scheduler::scheduleOnce(Node* target, std::function<void(float)> fn, float 
     if (!target || !fn) return;
     unschedule(target, key);
     Entry e;
-    e.timer = std::make_unique<Timer>();
+    e.timer = new Timer();
     e.timer->fn = std::move(fn);
     e.timer->key = key;
     e.timer->delay = delay;
     e.target = target;
     e.due = time_ + double(std::max(0.0f, delay));
-    push(std::move(e));
+    push(e);
 }
 
 void Scheduler::unschedule(Node* target, const std::string& key) {
@@ -173,6 +199,28 @@ void Scheduler::removeAllForTarget(Node* target) {
 
 // --- time ----------------------------------------------------------------------------------------
 
+Action* Scheduler::currentDelay(Action* action) {
+    auto* s = static_cast<Sequence*>(action);
+    if (s->done_ || s->current_ >= s->actions_.size()) return nullptr;
+    Action* child = s->actions_[s->current_];
+    return &typeid(*child) == &typeid(DelayTime) ? child : nullptr;  // an exact match is enough: a miss only takes the full step
+}
+
+// Sequence::step for a sequence whose current child is a DelayTime that this step does not end: both
+// count the time (DelayTime::update does nothing), and the due time follows the delay's remaining time,
+// as the scheduler computes it after any step. The full step is taken where anything else may happen.
+bool Scheduler::stepDelay(Entry& e, float dt, bool updateDue) {
+    auto* s = static_cast<Sequence*>(e.action);
+    auto* d = static_cast<ActionInterval*>(e.delay);
+    if (s->done_ || d->done_ || s->current_ >= s->actions_.size() || s->actions_[s->current_] != d) return false;
+    double remaining = double(d->duration_) - d->elapsed_;
+    if (double(dt) >= remaining - ActionInterval::kEndTolerance) return false;  // the delay would end
+    s->elapsed_ += dt;
+    d->elapsed_ += dt;
+    if (updateDue) e.due = time_ + double(float(std::max(0.0, double(d->duration_) - d->elapsed_)));
+    return true;
+}
+
 void Scheduler::stepEntry(std::size_t index, float dt) {
     Entry& e = entries_[index];
     if (e.removed) return;
@@ -184,49 +232,84 @@ void Scheduler::stepEntry(std::size_t index, float dt) {
         if (fn) fn(delay);
         return;
     }
-    RefPtr<Action> a = e.action;
+    RefPtr<Action> a(e.action);  // kept while its call-backs run (a clear() from one releases the entry)
     a->step(dt);
     Entry& again = entries_[index];  // the call-backs may have grown the list
     if (again.removed) return;
-    if (a->isDone()) drop(again);
-    else again.due = time_ + double(a->timeToNextEvent());
+    if (a->isDone()) {
+        drop(again);
+        return;
+    }
+    again.due = time_ + double(a->timeToNextEvent());
+    if (again.sequence) again.delay = currentDelay(a.get());
+}
+
+double Scheduler::scanNextDue() const {
+    double next = kNone;
+    for (const Entry& e : entries_)
+        if (!e.removed && e.due < next) next = e.due;
+    return next;
 }
 
 void Scheduler::advance(float dtIn) {
     double left = dtIn > 0 ? double(dtIn) : 0.0;
     ++depth_;
+    // Only the outermost advance keeps the earliest due time between rounds; one started from a
+    // call-back scans, and leaves it unknown.
+    const bool outermost = depth_ == 1;
     // Each round handles one moment; the bound only guards against actions that never let time pass.
     for (long round = 0; round < 10'000'000; ++round) {
-        double next = kNone;
-        for (const Entry& e : entries_)
-            if (!e.removed && e.due < next) next = e.due;
+        double next;
+        if (outermost && nextDueKnown_) {
+            next = nextDue_;
+        } else {
+            next = scanNextDue();
+            if (outermost) {
+                nextDue_ = next;
+                nextDueKnown_ = true;
+            }
+        }
         next -= time_;
         bool event = next <= left + kSameMoment;
         double h = event ? std::max(0.0, next) : left;
         if (!event && h <= 0) break;
         time_ += h;
         float step = float(h);
+        const unsigned long epoch = ++epoch_;
+        nextDueKnown_ = false;
+        pushedDue_ = kNone;
+        double earliest = kNone;  // of the entries below, once stepped
         // Entries without an event at this moment just move to it; the due ones are kept in start order.
         std::vector<std::size_t> dueLocal;
-        std::vector<std::size_t>& due = depth_ == 1 ? due_ : dueLocal;
+        std::vector<std::size_t>& due = outermost ? due_ : dueLocal;
         due.clear();
         const std::size_t n = entries_.size();
         // Due actions are first brought to just short of their event, so that a call-back reading or
         // stopping them sees them at this moment whichever order they fire in.
         float preStep = justShortOf(h);
         for (std::size_t i = 0; i < n; ++i) {
-            const Entry& e = entries_[i];
+            Entry& e = entries_[i];
             if (e.removed) continue;
             if (e.due <= time_ + kSameMoment) {
                 due.push_back(i);
-                if (e.action && preStep > 0) e.action->step(preStep);
+                if (e.action && preStep > 0 && (!e.delay || !stepDelay(e, preStep, false))) e.action->step(preStep);
             } else if (e.action && step > 0) {
-                stepEntry(i, step);
+                if (!e.delay || !stepDelay(e, step, true)) stepEntry(i, step);
+                const Entry& stepped = entries_[i];
+                if (!stepped.removed) earliest = std::min(earliest, stepped.due);
+            } else {
+                earliest = std::min(earliest, e.due);
             }
         }
         for (std::size_t k = 0; k < due.size(); ++k) {
-            const Entry& e = entries_[due[k]];
-            stepEntry(due[k], e.action && preStep > 0 ? float(h - double(preStep)) : step);
+            const std::size_t i = due[k];
+            stepEntry(i, entries_[i].action && preStep > 0 ? float(h - double(preStep)) : step);
+            const Entry& stepped = entries_[i];
+            if (!stepped.removed) earliest = std::min(earliest, stepped.due);
+        }
+        if (outermost && epoch_ == epoch) {
+            nextDue_ = std::min(earliest, pushedDue_);
+            nextDueKnown_ = true;
         }
         left = std::max(0.0, left - h);
         if (!event) break;
@@ -236,9 +319,16 @@ void Scheduler::advance(float dtIn) {
 }
 
 float Scheduler::timeToNextEvent() const {
-    double next = kNone;
-    for (const Entry& e : entries_)
-        if (!e.removed && e.due < next) next = e.due;
+    double next;
+    if (nextDueKnown_) {
+        next = nextDue_;
+    } else {
+        next = scanNextDue();
+        if (depth_ == 0) {
+            nextDue_ = next;
+            nextDueKnown_ = true;
+        }
+    }
     if (next == kNone) return -1.0f;
     return float(std::max(0.0, next - time_));
 }

@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -95,11 +96,15 @@ ReadResult readFile(const std::string& path, std::string& text, std::string& why
     return result;
 }
 
-// mkdir -p. False (with the reason) when the folder cannot be made or is not a folder.
-bool makeFolder(const std::string& path, std::string& why) {
+// mkdir -p. False (with the reason) when the folder cannot be made or is not a folder. `found` gets the
+// folder's status when it is there.
+bool makeFolder(const std::string& path, std::string& why, struct stat* found = nullptr) {
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) return true;
+        if (S_ISDIR(st.st_mode)) {
+            if (found) *found = st;
+            return true;
+        }
         why = "it is not a folder";
         return false;
     }
@@ -111,7 +116,10 @@ bool makeFolder(const std::string& path, std::string& why) {
             return false;
         }
     }
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        if (found) *found = st;
+        return true;
+    }
     why = "it is not a folder";
     return false;
 }
@@ -167,15 +175,9 @@ bool writeTemp(const std::string& prefix, const std::string& text, std::string& 
     return true;
 }
 
-bool syncFolder(const std::string& folder, std::string& why) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        why = errorText(errno);
-        return false;
-    }
+bool syncFolderFd(int fd, std::string& why) {
     bool ok = ::fsync(fd) == 0 || errno == EINVAL;  // some file systems cannot sync a folder
     if (!ok) why = errorText(errno);
-    ::close(fd);
     return ok;
 }
 
@@ -183,8 +185,13 @@ bool syncFolder(const std::string& folder, std::string& why) {
 // the backup too is replaced in one step. Where links are not supported, a synced copy.
 bool saveBackup(const std::string& file, const std::string& backup, std::string& why) {
     const std::string linkName = file + kBackupTempInfix + std::to_string(::getpid());
-    ::unlink(linkName.c_str());
-    if (::link(file.c_str(), linkName.c_str()) == 0) {
+    // A link name left by a crash of this process id is replaced.
+    bool linked = ::link(file.c_str(), linkName.c_str()) == 0;
+    if (!linked && errno == EEXIST) {
+        ::unlink(linkName.c_str());
+        linked = ::link(file.c_str(), linkName.c_str()) == 0;
+    }
+    if (linked) {
         if (::rename(linkName.c_str(), backup.c_str()) == 0) return true;
         why = errorText(errno);
         ::unlink(linkName.c_str());
@@ -270,7 +277,35 @@ bool Settings::parse(const std::string& text, std::map<std::string, std::variant
 
 namespace {
 
+// A key that JSON writes as it stands: printable ASCII without quote or backslash.
+bool plainKey(const std::string& key) {
+    for (unsigned char c : key)
+        if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\') return false;
+    return true;
+}
+
 std::string serialize(const std::map<std::string, std::variant<int, bool>>& values) {
+    // The common case written directly, exactly as the JSON library below writes it (two-space indent,
+    // keys in order); keys that would need escaping go through the library.
+    if (!values.empty() && std::all_of(values.begin(), values.end(), [](const auto& kv) { return plainKey(kv.first); })) {
+        std::string out = "{";
+        char number[16];
+        bool first = true;
+        for (const auto& [key, value] : values) {
+            out += first ? "\n  \"" : ",\n  \"";
+            first = false;
+            out += key;
+            out += "\": ";
+            if (const bool* b = std::get_if<bool>(&value)) {
+                out += *b ? "true" : "false";
+            } else {
+                const int n = std::snprintf(number, sizeof number, "%d", std::get<int>(value));
+                out.append(number, static_cast<std::size_t>(n));
+            }
+        }
+        out += "\n}\n";
+        return out;
+    }
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [key, value] : values) std::visit([&, &k = key](auto v) { doc[k] = v; }, value);
     return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
@@ -283,6 +318,10 @@ std::string serialize(const std::map<std::string, std::variant<int, bool>>& valu
 // ---------------------------------------------------------------------------------------------------
 
 Settings::Settings(std::string folder) : folder_(folder.empty() ? defaultFolder() : std::move(folder)) { load(); }
+
+Settings::~Settings() {
+    if (folderFd_ >= 0) ::close(folderFd_);
+}
 
 std::string Settings::filePath() const { return joinPath(folder_, kFileName); }
 
@@ -384,7 +423,8 @@ bool Settings::flush() {
     auto step = [&](const char* name) { return !hook_ || hook_(name); };
 
     std::string why;
-    if (!makeFolder(folder_, why)) return fail("the folder " + folder_ + " cannot be used: " + why);
+    struct stat folderStat {};
+    if (!makeFolder(folder_, why, &folderStat)) return fail("the folder " + folder_ + " cannot be used: " + why);
     std::string temp;
     if (!writeTemp(file + kTempInfix, serialize(values_), temp, why)) return fail(why);
     if (!step("temp-written")) {
@@ -404,7 +444,10 @@ bool Settings::flush() {
     }
     step("renamed");
     mainIsGood_ = synced_ = true;
-    if (!syncFolder(folder_, why))
+    batchPending_ = false;
+    const auto folderDev = static_cast<unsigned long long>(folderStat.st_dev);
+    const auto folderIno = static_cast<unsigned long long>(folderStat.st_ino);
+    if (!syncFolder(folderDev, folderIno, why))
         warn("saved " + file + ", but syncing the folder failed (" + why + "); a power cut may lose the change");
     else if (!backupOk)
         warn("saved " + file + ", but the backup " + file + ".bak could not be refreshed (" + backupWhy + ")");
@@ -433,10 +476,54 @@ bool Settings::hasKey(const std::string& key) const { return values_.count(key) 
 
 bool Settings::set(const std::string& key, std::variant<int, bool> value) {
     auto it = values_.find(key);
-    if (it != values_.end() && it->second == value && synced_) return true;
-    values_[key] = value;
+    if (it != values_.end()) {
+        if (it->second == value && synced_) return true;
+        it->second = value;
+    } else {
+        values_.emplace(key, value);
+    }
     synced_ = false;
+    if (batchDepth_ > 0) {
+        batchPending_ = true;
+        return true;
+    }
     return flush();
+}
+
+bool Settings::Batch::close() {
+    if (!settings_) return true;
+    Settings* s = settings_;
+    settings_ = nullptr;
+    if (--s->batchDepth_ > 0 || !s->batchPending_) return true;
+    return s->flush();
+}
+
+// Syncs the folder the file was renamed in. Its descriptor is kept from one save to the next while the
+// folder at the path is the same one (an open descriptor keeps its folder's inode from being reused).
+bool Settings::syncFolder(unsigned long long dev, unsigned long long ino, std::string& why) {
+    if (folderFd_ >= 0 && (dev != folderDev_ || ino != folderIno_)) {
+        ::close(folderFd_);
+        folderFd_ = -1;
+    }
+    if (folderFd_ < 0) {
+        const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            why = errorText(errno);
+            return false;
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || static_cast<unsigned long long>(st.st_dev) != dev ||
+            static_cast<unsigned long long>(st.st_ino) != ino) {
+            // Replaced since it was looked at: sync this one, keep none.
+            const bool ok = syncFolderFd(fd, why);
+            ::close(fd);
+            return ok;
+        }
+        folderFd_ = fd;
+        folderDev_ = dev;
+        folderIno_ = ino;
+    }
+    return syncFolderFd(folderFd_, why);
 }
 
 bool Settings::setIntegerForKey(const std::string& key, int value) { return set(key, value); }

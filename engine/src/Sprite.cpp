@@ -1,6 +1,7 @@
 // Texture cache (PNG sizes read from the file's header), sprite frames, animations and sprites.
 #include "engine/Sprite.h"
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -52,7 +53,15 @@ Texture2D* detachedTexture(const std::string& fileName, RefPtr<Texture2D>& holde
 
 // --- TextureCache --------------------------------------------------------------------------------
 
-TextureCache::TextureCache(std::string resourcesDir) : resourcesDir_(std::move(resourcesDir)) {}
+namespace {
+unsigned long nextCacheSerial() {
+    static std::atomic<unsigned long> counter{0};
+    return ++counter;
+}
+}  // namespace
+
+TextureCache::TextureCache(std::string resourcesDir)
+    : serial_(nextCacheSerial()), resourcesDir_(std::move(resourcesDir)) {}
 
 std::string TextureCache::fullPathFor(const std::string& fileName) const {
     if (fileName.empty()) return {};

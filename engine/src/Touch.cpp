@@ -98,25 +98,32 @@ void EventDispatcher::touchBegan(Node* root, int id, Vec2 location) {
     stampDrawingOrder(root, counter);
 
     // Order the listeners by their node's place (bucketed by the stamp), registration order within a
-    // node, then ask from the last drawn node to the first.
-    std::vector<Candidate> local;
-    std::vector<Candidate>& order = dispatching_ ? local : candidates_;
+    // node, then ask from the last drawn node to the first. The outermost dispatch works in the kept
+    // scratch lists; one started from a call-back in lists of its own.
+    std::vector<Candidate> localOrder;
+    std::vector<std::size_t> localStart;
+    std::vector<RefPtr<EventListenerTouchOneByOne>> localAsked;
+    const bool outermost = dispatching_ == 0;
+    std::vector<Candidate>& order = outermost ? candidates_ : localOrder;
+    std::vector<std::size_t>& start = outermost ? starts_ : localStart;
+    std::vector<RefPtr<EventListenerTouchOneByOne>>& asked = outermost ? asked_ : localAsked;
     order.clear();
     for (std::size_t i = 0; i < listeners_.size(); ++i) {
         auto* l = listeners_[i].get();
         if (l->enabled_ && l->node_ && l->node_->touchStamp_ == stamp_) order.push_back({l->node_->touchOrder_, l});
     }
     // Counting sort on the reversed stamp (stable, so registration order stays within a node).
-    std::vector<std::size_t> start(std::size_t(counter) + 1, 0);
+    start.assign(std::size_t(counter) + 1, 0);
     for (auto& c : order) ++start[counter - c.order];
     for (std::size_t k = 1; k <= counter; ++k) start[k] += start[k - 1];  // start[k]: where key k begins
     // Listeners are kept alive while they are asked: a call-back may remove them.
-    std::vector<RefPtr<EventListenerTouchOneByOne>> asked(order.size());
+    asked.resize(order.size());
     for (auto& c : order) asked[start[counter - 1 - c.order]++] = c.listener;
 
     RefPtr<Touch> touch(new Touch(id, location));
     Event event;
     std::vector<RefPtr<EventListenerTouchOneByOne>> claimers;
+    claimers.reserve(asked.size());
     ++dispatching_;
     for (auto& l : asked) {
         if (!l->registered_ || !l->enabled_ || !l->onTouchBegan) continue;
@@ -127,6 +134,7 @@ void EventDispatcher::touchBegan(Node* root, int id, Vec2 location) {
     }
     --dispatching_;
     if (!claimers.empty()) active_.push_back({touch, std::move(claimers)});
+    asked.clear();  // the listeners are not kept past their dispatch
 }
 
 void EventDispatcher::touchMoved(int id, Vec2 location) {

@@ -6,10 +6,30 @@
 
 using namespace engine;
 
-GameApp::GameApp() = default;
-GameApp::~GameApp() = default;
+namespace {
+// The running application and what it is as a GameApp, remembered between calls: the table's cards ask
+// on every touch. A GameApp made or destroyed forgets it, so an application built where another one
+// lived is looked at afresh.
+Application* knownApp = nullptr;
+GameApp* knownGameApp = nullptr;
 
-GameApp* GameApp::getInstance() { return dynamic_cast<GameApp*>(Application::getInstance()); }
+void forgetKnownApp() {
+    knownApp = nullptr;
+    knownGameApp = nullptr;
+}
+}  // namespace
+
+GameApp::GameApp() { forgetKnownApp(); }
+GameApp::~GameApp() { forgetKnownApp(); }
+
+GameApp* GameApp::getInstance() {
+    Application* app = Application::getInstance();
+    if (app != knownApp) {
+        knownApp = app;
+        knownGameApp = dynamic_cast<GameApp*>(app);
+    }
+    return knownGameApp;
+}
 
 GameDesk* GameApp::desk() {
     GameApp* app = getInstance();

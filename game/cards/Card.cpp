@@ -38,69 +38,6 @@ Card::~Card() = default;
 // ------------------------------------------------------------------------------------------------
 // Identity and classification
 
-int Card::getMonth() const {
-    switch (id) {
-    case kDoubleBonus: return 13;
-    case kTripleBonus: return 14;
-    case kBombDummy: return 0;
-    default: return id >> 4;
-    }
-}
-
-int Card::getType() const {
-    if (isLight()) return 1;
-    if (isStrip()) return 2;
-    if (isSkin()) return 3;
-    if (isPoint()) return 4;
-    return 0;
-}
-
-bool Card::isLight() const { return id == 0x11 || id == 0x31 || id == 0x81 || id == 0xB1 || id == 0xC1; }
-
-bool Card::isRainLight() const { return id == 0xC1; }
-
-bool Card::isStrip() const {
-    switch (id) {
-    case 0x12: case 0x22: case 0x32: case 0x42: case 0x52: case 0x62: case 0x72: case 0x92: case 0xA2: case 0xC3:
-        return true;
-    default: return false;
-    }
-}
-
-bool Card::isRedDay() const { return id == 0x12 || id == 0x22 || id == 0x32; }
-bool Card::isGrassDay() const { return id == 0x42 || id == 0x52 || id == 0x72; }
-bool Card::isCleanDay() const { return id == 0x62 || id == 0x92 || id == 0xA2; }
-
-bool Card::isPoint() const {
-    switch (id) {
-    case 0x21: case 0x41: case 0x51: case 0x61: case 0x71: case 0x82: case 0xA1: case 0xC2: return true;
-    case 0x91: return !asSkin;  // the September animal, unless counted as double junk
-    default: return false;
-    }
-}
-
-bool Card::isBird() const { return id == 0x21 || id == 0x41 || id == 0x82; }
-bool Card::isMumTenPoint() const { return id == 0x91; }
-bool Card::isSkin() const { return !isStrip() && !isLight() && !isPoint(); }
-bool Card::isDoubleSkin() const { return id == kDoubleBonus; }
-bool Card::isTripleSkin() const { return id == kTripleBonus; }
-bool Card::isBomb() const { return id == kBombDummy; }
-
-bool Card::isSameMonth(const Card* other) const {
-    if (!other) return false;
-    auto special = [](int code) { return code == kDoubleBonus || code == kTripleBonus || code == kBombDummy; };
-    if (special(id) || special(other->id)) return false;
-    return (id >> 4) == (other->id >> 4);
-}
-
-int Card::GetSkinPoint() const {
-    switch (id) {
-    case kDoubleBonus: case 0x91: case 0xB2: case 0xC4: return 2;
-    case kTripleBonus: return 3;
-    default: return 1;
-    }
-}
-
 void Card::reset() {
     setArrowType(0);
     asSkin = false;
@@ -179,9 +116,18 @@ bool Card::init() {
     return true;
 }
 
+Texture2D* Card::sheetTexture() {
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    if (!sheetPicture || cache->serial() != sheetCacheSerial) {
+        sheetPicture = cache->addImage(kSheetFile);
+        sheetCacheSerial = cache->serial();
+    }
+    return sheetPicture;
+}
+
 // Shows the cell of (code, faceDown) on the face; a code without a cell keeps the cell shown before.
 void Card::update() {
-    Texture2D* sheet = Director::getInstance()->getTextureCache()->addImage(kSheetFile);
+    Texture2D* sheet = sheetTexture();
     Vec2 cell = sheetCell(id, faceDown);
     if (cell.x >= 0) {
         float cw = float(sheet->getPixelsWide() / 8), ch = float(sheet->getPixelsHigh() / 7);
@@ -235,9 +181,16 @@ void Card::setArrowType(int type) {
     arrowType = type;
     arrowSprite->setVisible(true);
     arrowSprite->stopAllActions();
-    std::vector<SpriteFrame*> frames;
-    for (SpriteFrame* f : arrowFrames[type - 1]) frames.push_back(f);
-    auto animation = Animation::createWithSpriteFrames(frames, kArrowFrameTime);
+    // An animation is never changed once made, so each hint type keeps its own while its frames stay.
+    RefPtr<Animation>& animation = arrowAnimations[type - 1];
+    const RefList<SpriteFrame>& frames = arrowFrames[type - 1];
+    bool current = animation && animation->getFrames().size() == frames.size();
+    for (std::size_t i = 0; current && i < frames.size(); ++i) current = animation->getFrames()[i] == frames[i];
+    if (!current) {
+        std::vector<SpriteFrame*> list;
+        for (SpriteFrame* f : frames) list.push_back(f);
+        animation = Animation::createWithSpriteFrames(list, kArrowFrameTime);
+    }
     arrowSprite->runAction(RepeatForever::create(Animate::create(animation.get())));
 }
 
@@ -294,12 +247,22 @@ bool tableAcceptsCardTouch() {
 }
 }  // namespace
 
+void Card::setTouchEnabled(bool on) {
+    Director* director = Director::getInstance();
+    if (!touchListener || !director) return;
+    EventDispatcher* dispatcher = director->getEventDispatcher();
+    if (!on) dispatcher->removeEventListener(touchListener.get());
+    else if (!touchListener->getAssociatedNode()) dispatcher->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
+}
+
 bool Card::onTouchBegan(Touch*, Event*) { return tableAcceptsCardTouch(); }
 
 void Card::onTouchMoved(Touch*, Event*) {}
 
-// Every card claimed the touch when it began; the one under the end of the tap acts.
+// Every card claimed the touch when it began; the one under the end of the tap acts. Only the human's
+// hand cards and the choice panels' cards act on a tap, so no other card looks where it ended.
 void Card::onTouchEnded(Touch* touch, Event*) {
+    if (!choicePanel && !(owner && owner->index == 1)) return;
     if (!tableAcceptsCardTouch() || !containsTouchLocation(touch)) return;
     RefPtr<Card> keep(this);  // a play may drop the last list that holds this card
     if (owner) owner->cardClick(this);

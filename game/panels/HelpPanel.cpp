@@ -210,6 +210,7 @@ void HelpPanel::addCard(int id, Vec2 pos) {
     card->id = id;
     card->faceDown = false;
     card->small = false;
+    card->setTouchEnabled(false);  // a picture on the page: taps on it do nothing
     card->update();
     card->setPosition(pos);
     scrollView->getContainer()->addChild(card.get());

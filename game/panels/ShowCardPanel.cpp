@@ -22,6 +22,7 @@ bool ShowCardPanel::init() {
     for (std::size_t i = 0; i < revealedCards.size(); ++i) {
         auto card = Card::create();
         if (!card) return false;
+        card->setTouchEnabled(false);
         card->setCascadeOpacityEnabled(true);
         card->setPosition(startX[i] * scale, 0);
         content->addChild(card);

@@ -84,8 +84,12 @@ int Player::getBirdCount() const { return countIn(pointPile, [](Card* c) { retur
 
 // Three lights 3 (2 with the rain light), four 5, five 15.
 int Player::getLightPoints() const {
-    int n = countIn(lightPile, [](Card* c) { return c->isLight(); });
-    bool rain = countIn(lightPile, [](Card* c) { return c->isRainLight(); }) > 0;
+    int n = 0;
+    bool rain = false;
+    for (Card* c : lightPile) {
+        if (c->isLight()) ++n;
+        if (c->isRainLight()) rain = true;
+    }
     switch (n) {
     case 3: return rain ? 2 : 3;
     case 4: return 5;
@@ -96,18 +100,27 @@ int Player::getLightPoints() const {
 
 // One point from the fifth strip on, each further strip one more; 3 for each complete ribbon set.
 int Player::getStripPoints() const {
-    int n = countIn(stripPile, [](Card* c) { return c->isStrip(); });
+    int n = 0, clean = 0, grass = 0, red = 0;
+    for (Card* c : stripPile) {
+        if (c->isStrip()) ++n;
+        if (c->isCleanDay()) ++clean;
+        if (c->isGrassDay()) ++grass;
+        if (c->isRedDay()) ++red;
+    }
     int points = n >= 5 ? n - 4 : 0;
-    if (getCleanDayCount() >= 3) points += 3;
-    if (getGrassDayCount() >= 3) points += 3;
-    if (getRedDayCount() >= 3) points += 3;
+    if (clean >= 3) points += 3;
+    if (grass >= 3) points += 3;
+    if (red >= 3) points += 3;
     return points;
 }
 
 // Five for the three birds; one point from the fifth point card on, each further one more.
 int Player::getPointPoints() const {
-    int n = countIn(pointPile, [](Card* c) { return c->isPoint(); });
-    int birds = getBirdCount();
+    int n = 0, birds = 0;
+    for (Card* c : pointPile) {
+        if (c->isPoint()) ++n;
+        if (c->isBird()) ++birds;
+    }
     return (birds == 3 ? 5 : 0) + std::max(0, n - 4);
 }
 

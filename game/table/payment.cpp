@@ -120,6 +120,8 @@ void GameDesk::gameFinish(int result) {
     }
 
     if (Settings* s = settings()) {
+        // One save for the three values: the totals and the count land in the file together.
+        Settings::Batch batch(*s);
         s->setIntegerForKey("score_0", computer->score);
         s->setIntegerForKey("score_1", human->score);
         s->setIntegerForKey("game_count", s->getIntegerForKey("game_count", 0) + 1);

@@ -42,7 +42,9 @@ void Number::drawNum() {
     for (Sprite* sprite : digits) removeChild(sprite, true);
     digits.clear();
 
-    Size cell = getNumberSize();
+    // The sheet is looked up once for the size and every digit.
+    Texture2D* sheetTexture = Director::getInstance()->getTextureCache()->addImage(imageName->value);
+    const Size cell(float(sheetTexture->getPixelsWide()) / float(cellCount), float(sheetTexture->getPixelsHigh()));
     const float cw = cell.width, ch = cell.height;
     long long magnitude = std::llabs(static_cast<long long>(number));
     int n = 1;
@@ -51,7 +53,6 @@ void Number::drawNum() {
     const bool negative = number < 0;
     const bool sign = negative || (cellCount == 12 && number > 0);
     const float x0 = float(int(cw / 2 * scale));
-    const std::string& sheet = imageName->value;
 
     auto addSprite = [&](RefPtr<Sprite> sprite, float x) {
         sprite->setScale(scale);
@@ -59,7 +60,7 @@ void Number::drawNum() {
         addChild(sprite);
         digits.pushBack(sprite.get());
     };
-    auto cellSprite = [&](int index) { return Sprite::create(sheet, Rect(float(index) * cw, 0, cw, ch)); };
+    auto cellSprite = [&](int index) { return Sprite::createWithTexture(sheetTexture, Rect(float(index) * cw, 0, cw, ch)); };
 
     if (sign) {
         if (cellCount == 11 || cellCount == 12) {

@@ -23,6 +23,8 @@
 #include <string>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Settings.h"
 
 namespace engine {
@@ -410,6 +412,183 @@ TEST(SettingsCrash, AKillAtAnyMomentLeavesTheOldOrTheNewFile) {
         EXPECT_EQ(after.getIntegerForKey("n"), std::string(step) == "renamed" ? before + 1 : before);
         EXPECT_TRUE(tempFilesIn(t.path).empty()) << "the load clears what the crash left";
     }
+}
+
+// The three values a finished deal stores, and a hook that counts the saves that reached the rename.
+struct SaveCounter {
+    int saves = 0;
+    Settings::WriteHook hook() {
+        return [this](const std::string& step) {
+            if (step == "renamed") ++saves;
+            return true;
+        };
+    }
+};
+
+void setDealValues(Settings& s, int score0, int score1, int count) {
+    s.setIntegerForKey("score_0", score0);
+    s.setIntegerForKey("score_1", score1);
+    s.setIntegerForKey("game_count", count);
+}
+
+TEST(SettingsBatch, SetsInsideABatchAreSavedOnceWhenTheOutermostBatchCloses) {
+    TempFolder t;
+    Settings s(t.path);
+    setDealValues(s, 100, 100, 0);
+    SaveCounter counter;
+    s.setWriteHookForTesting(counter.hook());
+    const std::string before = readBytes(t.file());
+    {
+        Settings::Batch batch(s);
+        EXPECT_TRUE(s.setIntegerForKey("score_0", 150));
+        {
+            Settings::Batch inner(s);
+            EXPECT_TRUE(s.setIntegerForKey("score_1", 50));
+        }
+        EXPECT_TRUE(s.setIntegerForKey("game_count", 1));
+        EXPECT_EQ(s.getIntegerForKey("score_1"), 50) << "the values change in memory at once";
+        EXPECT_EQ(counter.saves, 0) << "nothing is saved while a batch is open, an inner one closing or not";
+        EXPECT_EQ(readBytes(t.file()), before);
+    }
+    EXPECT_EQ(counter.saves, 1);
+    Values main, backup;
+    ASSERT_TRUE(Settings::parse(readBytes(t.file()), main));
+    EXPECT_EQ(main, (Values{{"game_count", 1}, {"score_0", 150}, {"score_1", 50}}));
+    EXPECT_EQ(readBytes(t.file("settings.json.bak")), before) << "one save: the backup is the file before the batch";
+
+    // A batch that changes nothing saves nothing; flush() inside a batch saves at once, and the close
+    // does not save the same values again.
+    {
+        Settings::Batch batch(s);
+        setDealValues(s, 150, 50, 1);
+    }
+    EXPECT_EQ(counter.saves, 1);
+    {
+        Settings::Batch batch(s);
+        s.setIntegerForKey("game_count", 2);
+        EXPECT_TRUE(s.flush());
+        EXPECT_EQ(counter.saves, 2);
+        EXPECT_TRUE(batch.close());
+        EXPECT_TRUE(batch.close()) << "a second close does nothing";
+    }
+    EXPECT_EQ(counter.saves, 2);
+    EXPECT_EQ(Settings(t.path).getIntegerForKey("game_count"), 2);
+}
+
+TEST(SettingsBatch, AFailedBatchSaveKeepsTheValuesInMemoryAndTheOldFile) {
+    TempFolder t;
+    Settings s(t.path);
+    setDealValues(s, 100, 100, 0);
+    const std::string before = readBytes(t.file());
+    s.setWriteHookForTesting([](const std::string& step) { return step != "backup-saved"; });
+    Settings::Batch batch(s);
+    setDealValues(s, 120, 80, 1);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(batch.close());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(countLines(err), 1) << err;
+    EXPECT_EQ(readBytes(t.file()), before);
+    EXPECT_TRUE(tempFilesIn(t.path).empty());
+    EXPECT_EQ(s.getIntegerForKey("score_0"), 120) << "kept in memory";
+
+    // The next save, batched or not, stores everything held in memory.
+    s.setWriteHookForTesting(nullptr);
+    { Settings::Batch again(s); }
+    Values main;
+    ASSERT_TRUE(Settings::parse(readBytes(t.file()), main));
+    EXPECT_EQ(main, (Values{{"game_count", 1}, {"score_0", 120}, {"score_1", 80}}));
+}
+
+// A kill while the batch is open leaves the file as it was before the batch; a kill inside its save
+// leaves all of the batch's values or none of them.
+TEST(SettingsCrash, ABatchLandsWholeOrNotAtAll) {
+    TempFolder t;
+    {
+        Settings seed(t.path);
+        setDealValues(seed, 100, 100, 7);
+    }
+    const std::string before = readBytes(t.file());
+    for (const char* step : {"", "temp-written", "backup-saved", "renamed"}) {
+        SCOPED_TRACE(*step ? step : "before the close");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Settings s(t.path);
+            if (*step)
+                s.setWriteHookForTesting([step](const std::string& at) {
+                    if (at == step) ::raise(SIGKILL);
+                    return true;
+                });
+            Settings::Batch batch(s);
+            setDealValues(s, 130, 70, 8);
+            if (!*step) ::raise(SIGKILL);
+            batch.close();
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        Values main;
+        ASSERT_TRUE(Settings::parse(readBytes(t.file()), main));
+        if (std::string(step) == "renamed") {
+            EXPECT_EQ(main, (Values{{"game_count", 8}, {"score_0", 130}, {"score_1", 70}}));
+            // Back to the old values for the next row.
+            Settings s(t.path);
+            Settings::Batch batch(s);
+            setDealValues(s, 100, 100, 7);
+        } else {
+            EXPECT_EQ(readBytes(t.file()), before);
+        }
+        EXPECT_EQ(Settings(t.path).loadOutcome(), "loaded");
+        EXPECT_TRUE(tempFilesIn(t.path).empty()) << "the load clears what the crash left";
+    }
+}
+
+// The file is written exactly as the JSON library writes the values (two-space indent, keys in order),
+// whatever the keys hold.
+TEST(SettingsWrite, TheFileIsTheJsonLibrarysTextOfTheValues) {
+    const std::vector<Values> cases = {
+        {{"a", 0}},
+        {{"game_count", 12}, {"have_read_old_score", true}, {"language", 0}, {"score_0", -250}, {"score_1", 99750}},
+        {{"max", INT_MAX}, {"min", INT_MIN}, {"off", false}, {"on", true}},
+        {{"with \"quote\"", 1}, {"back\\slash", 2}, {"tab\t", 3}, {"\xec\xa0\x90\xec\x88\x98", 4}, {"", 5}},
+    };
+    for (const Values& values : cases) {
+        TempFolder t;
+        Settings s(t.path);
+        nlohmann::json doc = nlohmann::json::object();
+        for (const auto& [key, value] : values) {
+            if (const bool* b = std::get_if<bool>(&value)) {
+                s.setBoolForKey(key, *b);
+                doc[key] = *b;
+            } else {
+                s.setIntegerForKey(key, std::get<int>(value));
+                doc[key] = std::get<int>(value);
+            }
+        }
+        const std::string expected = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+        EXPECT_EQ(readBytes(t.file()), expected);
+        Values back;
+        ASSERT_TRUE(Settings::parse(readBytes(t.file()), back));
+        EXPECT_EQ(back, values);
+    }
+}
+
+// Saves go to the folder at the store's path, also when the folder was removed or replaced since the
+// last save.
+TEST(SettingsWrite, SavesFollowTheFolderAtThePath) {
+    TempFolder t;
+    const std::string folder = t.path + "/data";
+    Settings s(folder);
+    ASSERT_TRUE(s.setIntegerForKey("n", 1));
+    fs::remove_all(folder);
+    ASSERT_TRUE(s.setIntegerForKey("n", 2));
+    EXPECT_EQ(Settings(folder).getIntegerForKey("n"), 2);
+    fs::rename(folder, t.path + "/moved");
+    fs::create_directory(folder);
+    ASSERT_TRUE(s.setIntegerForKey("n", 3));
+    EXPECT_EQ(Settings(folder).getIntegerForKey("n"), 3);
+    EXPECT_EQ(Settings(t.path + "/moved").getIntegerForKey("n"), 2);
 }
 
 TEST(SettingsFolder, DefaultsToTheUsersDataFolder) {

@@ -3,8 +3,10 @@
 // sound effects through SDL2_mixer, and the mouse, touch devices, keys and window events.
 //
 // The frame loop: each frame runs Director::mainLoop with the elapsed real time times the speed factor,
-// then renders; between frames it sleeps in SDL_WaitEventTimeout until the next frame is due (the
-// animation interval), so a game that waits for a tap costs almost nothing. Minimising the window
+// then renders, unless the frame would look exactly like the one on screen; between frames it sleeps in
+// SDL_WaitEventTimeout until the next frame is due (the animation interval), so a game that waits for a
+// tap costs almost nothing. Without a graphics device (no GPU, say under Xvfb) the window uses SDL's
+// software renderer rather than OpenGL on a software rasteriser. Minimising the window
 // sends the application to the background (its frame loop stops), restoring brings it back.
 // Offscreen mode needs no display: the clock is virtual (whole frames of the animation interval),
 // nothing is shown and no sound is played; it is used for screenshots and golden pictures.
@@ -60,7 +62,7 @@ public:
     void toggleFullscreen();
 
     // A portrait window size that fits the desktop (9:16, at most 1104 pixels high), for when no size is
-    // asked for; 621 × 1104 when the display cannot be asked.
+    // asked for; 621 × 1104 when the display cannot be asked. Leaves SDL's video started for open().
     static Size defaultWindowSize();
 
     // Called after every frame's update with the virtual time since launch.
@@ -68,8 +70,11 @@ public:
     // Called for every key press; return true when the key was used.
     std::function<bool(const KeyEvent&)> onKey;
 
-    // Frame statistics: CPU seconds spent in each rendered frame (update + draw), for benchmarks.
+    // Frame statistics: CPU seconds spent in each presented frame (update + draw), for benchmarks.
     std::function<void(double updateSeconds, double drawSeconds)> onFrameTimed;
+    // Called by the window's frame loop at the end of every frame; `presented` tells whether a new
+    // picture went to the screen (a frame that would look the same as the one shown is not drawn).
+    std::function<void(bool presented)> onFrameDone;
 
 private:
     struct Impl;

@@ -8,6 +8,7 @@
 // fires again. See Scheduler.h for the order in which actions of different nodes are advanced.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +20,11 @@ namespace engine {
 
 class Action : public Ref {
 public:
+    // Actions come and go by the hundred in every deal: they are allocated from free lists kept per
+    // size (per thread), not from the general heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+
     // Called once when the action starts on its target (node).
     virtual void startWithTarget(Node* target);
     // Called when the action is stopped or finished; the target pointer is cleared.
@@ -51,6 +57,8 @@ protected:
 // Base of actions that take time. update(t) receives progress 0..1.
 class ActionInterval : public Action {
 public:
+    // A step that comes this close (seconds) to the end counts as reaching it.
+    static constexpr double kEndTolerance = 1e-6;
     float getDuration() const { return duration_; }
     float getTotalDuration() const override { return duration_; }
     float getElapsed() const { return float(elapsed_); }
@@ -61,6 +69,7 @@ public:
     virtual void update(float t) = 0;
 
 protected:
+    friend class Scheduler;  // steps a sequence's delay without the virtual calls (same arithmetic)
     bool initWithDuration(float d);
     float duration_ = 0;
     double elapsed_ = 0;  // double: thousands of small steps must still end on time
@@ -201,13 +210,40 @@ public:
     RefPtr<Action> clone() const override;
 };
 
+// The actions of a sequence or spawn, in order, null ones left out: the first few are kept inside the
+// composite itself, the rest on the heap.
+class ActionList {
+public:
+    ActionList() = default;
+    ActionList(const ActionList&) = delete;
+    ActionList& operator=(const ActionList&) = delete;
+    void push(RefPtr<Action>&& action) {
+        if (!action) return;
+        if (size_ < kInline) inline_[size_] = std::move(action);
+        else more_.push_back(std::move(action));
+        ++size_;
+    }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    Action* operator[](std::size_t i) const { return i < kInline ? inline_[i].get() : more_[i - kInline].get(); }
+
+private:
+    static constexpr std::size_t kInline = 4;
+    RefPtr<Action> inline_[kInline];
+    std::vector<RefPtr<Action>> more_;
+    std::size_t size_ = 0;
+};
+
 // Runs its actions one after another; time left over by one goes to the next.
 class Sequence : public ActionInterval {
 public:
     static RefPtr<Sequence> create(std::vector<RefPtr<Action>> actions);
     template <class... A>
     static RefPtr<Sequence> create(RefPtr<A>... actions) {
-        return create(std::vector<RefPtr<Action>>{RefPtr<Action>(actions)...});
+        RefPtr<Sequence> s(new Sequence());
+        (s->actions_.push(RefPtr<Action>(std::move(actions))), ...);
+        s->initWithActions();
+        return s;
     }
     void startWithTarget(Node* target) override;
     void stop() override;
@@ -218,7 +254,9 @@ public:
     RefPtr<Action> clone() const override;
     bool isEndless() const override;
 protected:
-    std::vector<RefPtr<Action>> actions_;
+    friend class Scheduler;
+    void initWithActions();  // the duration: the sum of the actions' durations
+    ActionList actions_;
     std::size_t current_ = 0;
 };
 
@@ -228,7 +266,10 @@ public:
     static RefPtr<Spawn> create(std::vector<RefPtr<Action>> actions);
     template <class... A>
     static RefPtr<Spawn> create(RefPtr<A>... actions) {
-        return create(std::vector<RefPtr<Action>>{RefPtr<Action>(actions)...});
+        RefPtr<Spawn> s(new Spawn());
+        (s->actions_.push(RefPtr<Action>(std::move(actions))), ...);
+        s->initWithActions();
+        return s;
     }
     void startWithTarget(Node* target) override;
     void stop() override;
@@ -239,7 +280,8 @@ public:
     RefPtr<Action> clone() const override;
     bool isEndless() const override;
 protected:
-    std::vector<RefPtr<Action>> actions_;
+    void initWithActions();  // the duration: the longest of the actions' durations
+    ActionList actions_;
 };
 
 // Runs an action `times` times, each run a fresh start.

@@ -72,6 +72,8 @@ public:
 private:
     FontSystem();
     ~FontSystem();
+    TextLayout computeLayout(const std::string& utf8, const std::string& fontName, float pixelSize, float wrapWidth,
+                             TextHAlignment align);
     struct Impl;
     Impl* impl_;
 };

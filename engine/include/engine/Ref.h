@@ -42,6 +42,8 @@ public:
     RefPtr(RefPtr&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
     template <class U>
     RefPtr(const RefPtr<U>& o) : p_(o.get()) { if (p_) p_->retain(); }
+    template <class U>
+    RefPtr(RefPtr<U>&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
     ~RefPtr() { if (p_) p_->release(); }
 
     RefPtr& operator=(RefPtr o) noexcept { std::swap(p_, o.p_); return *this; }
@@ -55,6 +57,8 @@ public:
     void swap(RefPtr& o) noexcept { std::swap(p_, o.p_); }
 
 private:
+    template <class U>
+    friend class RefPtr;
     T* p_ = nullptr;
 };
 

@@ -12,7 +12,6 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,29 +56,46 @@ private:
         std::string key;
         float delay = 0;
     };
-    // One running action or one pending timer. `due` caches the absolute virtual time of its next event.
+    // One running action or one pending timer, plain data so that the list moves cheaply. The entry
+    // holds a reference to its action (released when the entry is compacted away or cleared) and owns
+    // its timer. `due` caches the absolute virtual time of its next event.
     struct Entry {
-        RefPtr<Action> action;         // null for a timer
-        std::unique_ptr<Timer> timer;  // null for an action
+        Action* action = nullptr;  // null for a timer
+        Timer* timer = nullptr;    // null for an action
         Node* target = nullptr;
+        // For an action that is a Sequence (exactly): its current child when that is a DelayTime
+        // (exactly), else null. Such a step only counts time, and is made here directly.
+        Action* delay = nullptr;
         double due = 0;
-        unsigned long serial = 0;
         bool removed = false;
         bool endless = false;
+        bool sequence = false;
     };
-    void push(Entry&& e);
+    void push(const Entry& e);
     void drop(Entry& e);           // marks removed, stops the action, releases the node's count
     void stepEntry(std::size_t index, float dt);
+    // False when the step would end the delay (the full step is then taken). The due time follows the
+    // step unless it is the first part of a due entry's step (the scheduler reads it after the second).
+    bool stepDelay(Entry& e, float dt, bool updateDue);
     void compact();
+    double scanNextDue() const;
+    static void release(Entry& e);  // the timer deleted, then the action released
+    static Action* currentDelay(Action* sequence);
 
     std::vector<Entry> entries_;
     std::vector<std::size_t> due_;   // scratch: indices due at the current moment
     std::vector<Entry> graveyard_;   // scratch: removed entries released after compaction
     std::size_t removedCount_ = 0;       // entries marked removed, not yet compacted
     std::size_t live_ = 0, liveEndless_ = 0;
-    unsigned long serial_ = 0;
     double time_ = 0;
     int depth_ = 0;
+    // The earliest due time of the entries, kept between rounds while it is known to be exact: it is
+    // computed as the round steps the entries, lowered by every entry added, and forgotten when an entry
+    // is dropped (epoch_ counts drops and rounds, so a round knows whether anything interfered).
+    mutable double nextDue_ = 0;
+    mutable bool nextDueKnown_ = false;
+    double pushedDue_ = 1e300;
+    unsigned long epoch_ = 0;
 };
 
 }  // namespace engine

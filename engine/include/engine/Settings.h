@@ -13,6 +13,8 @@
 // named on stderr. A main file that is missing while a good backup exists (the bad file was moved aside
 // and nothing was saved since) loads the backup. A set that leaves the value as the file already holds
 // it writes nothing. Reading an integer key as a bool gives value != 0; a bool read as an integer is 0 or 1.
+// Sets made while a Batch is open change the values in memory only; the outermost batch writes them in
+// one save when it closes (when anything changed), so they land in the file together or not at all.
 // Crash safety: at every moment the folder holds a complete settings.json, old or new (a kill during a
 // write may leave a "settings.json.tmp.*" file behind, which the next load removes).
 #pragma once
@@ -31,6 +33,7 @@ public:
     // folder means defaultFolder(). A folder that cannot be made gives "defaults", and writes fail (each
     // one tries to make the folder again).
     explicit Settings(std::string folder);
+    ~Settings();
     Settings(const Settings&) = delete;
     Settings& operator=(const Settings&) = delete;
 
@@ -41,6 +44,24 @@ public:
     bool hasKey(const std::string& key) const;
     // Writes the current values (as every set does). False when the write failed.
     bool flush();
+
+    // Groups sets into one write. While any batch of the store is open, sets return true and only
+    // change the values in memory; when the outermost batch closes, the values are saved once if any of
+    // them changed since the file was last written (a failed save is reported as for a set: one line on
+    // stderr, the values kept in memory, the old file intact). A kill before the close leaves the file as
+    // it was before the batch. flush() inside a batch still writes at once.
+    class Batch {
+    public:
+        explicit Batch(Settings& settings) : settings_(&settings) { ++settings_->batchDepth_; }
+        ~Batch() { close(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        // Closes the batch now (the destructor then does nothing). False when its save failed.
+        bool close();
+
+    private:
+        Settings* settings_;
+    };
 
     const std::string& folder() const { return folder_; }
     std::string filePath() const;
@@ -66,12 +87,19 @@ private:
     void load();
     bool loadBackup(std::string& why, std::vector<std::string>& dropped);
     bool set(const std::string& key, std::variant<int, bool> value);
+    bool syncFolder(unsigned long long dev, unsigned long long ino, std::string& why);
     std::string folder_;
     std::map<std::string, std::variant<int, bool>> values_;
     std::string outcome_;
     bool mainIsGood_ = false;  // settings.json on disk is one we loaded or wrote (so it may become the backup)
     bool synced_ = false;      // settings.json on disk holds exactly values_
+    int batchDepth_ = 0;        // open batches; sets only change values_ while above 0
+    bool batchPending_ = false;  // a set inside a batch changed values_ and awaits the batch's save
     WriteHook hook_;
+    // The folder opened for syncing it after each save, kept between saves while the folder found at
+    // the path is still that one (device and inode); -1 when none is open.
+    int folderFd_ = -1;
+    unsigned long long folderDev_ = 0, folderIno_ = 0;
 };
 
 }  // namespace engine

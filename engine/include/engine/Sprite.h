@@ -50,8 +50,12 @@ public:
     std::size_t size() const { return textures_.size(); }
     // File names reported missing so far (each reported once).
     const std::unordered_set<std::string>& missingFiles() const { return missing_; }
+    // A number no other cache of the process has: a texture remembered together with it stays valid
+    // for as long as the current cache has the same number (a cache never lets go of a texture).
+    unsigned long serial() const { return serial_; }
 
 private:
+    unsigned long serial_;
     std::string resourcesDir_;
     std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
     std::unordered_set<std::string> missing_;

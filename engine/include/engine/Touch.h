@@ -104,6 +104,8 @@ private:
         EventListenerTouchOneByOne* listener;
     };
     std::vector<Candidate> candidates_;
+    std::vector<std::size_t> starts_;
+    std::vector<RefPtr<EventListenerTouchOneByOne>> asked_;
     int dispatching_ = 0;
 };
 

@@ -1,0 +1,194 @@
+#!/usr/bin/env bash
+# Builds the game in Release and measures it against its budgets, then prints one table:
+#   deals per second of the whole table on the headless backend (the benchmark, and gostop-sim --fast
+#   timed as a whole process); CPU time per rendered frame over a whole autoplayed deal, offscreen with
+#   the software renderer, at 621x1104 and 1242x2208; and, in a window under Xvfb, the time from process
+#   start to the first frame on screen and to the title face answering taps, the peak resident memory
+#   over a whole autoplayed deal, and the CPU used while the game waits for the human's tap.
+#
+# Usage: ./bench.sh [--quick] [--no-window]
+#   --quick      fewer runs and deals (a rough figure in about a minute and a half)
+#   --no-window  skip the measures that need Xvfb
+# Environment: GOSTOP_BENCH_BUILD (build folder, default build/bench).
+# Raw results are kept in <build>/bench-results/.
+set -euo pipefail
+cd "$(dirname "$0")"
+ROOT=$PWD
+
+quick=0
+window=1
+for a in "$@"; do
+  case "$a" in
+    --quick) quick=1 ;;
+    --no-window) window=0 ;;
+    -h|--help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "bench.sh: unknown option '$a' (try --help)" >&2; exit 2 ;;
+  esac
+done
+
+# --- packages and build ----------------------------------------------------------------------------
+tools/install-deps.sh build
+extra=(libbenchmark-dev hyperfine jq)
+[ $window -eq 1 ] && extra+=(xvfb xdotool)
+missing=()
+for p in "${extra[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -q
+  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+BUILD=${GOSTOP_BENCH_BUILD:-$ROOT/build/bench}
+OUT=$BUILD/bench-results
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGOSTOP_TESTS=OFF -DGOSTOP_BENCH=ON >/dev/null
+built=()
+for target in gostop_bench gostop-sim gostop; do
+  if cmake --build "$BUILD" -j "$(nproc)" --target "$target" >"$BUILD/build-$target.log" 2>&1; then
+    built+=("$target")
+  else
+    echo "bench.sh: $target does not build (see $BUILD/build-$target.log); its figures are skipped" >&2
+  fi
+done
+have() { [[ " ${built[*]} " == *" $1 "* ]]; }
+mkdir -p "$OUT"
+
+if [ $quick -eq 1 ]; then simDeals=1000; simRuns=2; startRuns=3; minTime=0.5; else simDeals=5000; simRuns=5; startRuns=10; minTime=3; fi
+
+# Results: one "name|value|budget|verdict" line each, printed as a table at the end.
+results=()
+add() { results+=("$1|$2|$3|$4"); }
+verdict() { awk -v v="$1" -v b="$2" -v op="$3" 'BEGIN { if (v == "") print "n/a"; else if ((op == "<=" && v + 0 <= b + 0) || (op == ">=" && v + 0 >= b + 0)) print "ok"; else print "OVER"; }'; }
+median() { sort -n | awk '{ a[NR] = $1 } END { if (NR == 0) print ""; else if (NR % 2) print a[(NR + 1) / 2]; else print (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
+
+# --- headless deals and offscreen frames (Google Benchmark) ----------------------------------------
+if have gostop_bench; then
+echo "== benchmarks (Google Benchmark) =="
+"$BUILD/gostop_bench" --benchmark_min_time="$minTime" --benchmark_out="$OUT/bench.json" --benchmark_out_format=json \
+  --benchmark_counters_tabular=true
+counter() {  # counter BENCHMARK-NAME-PREFIX COUNTER
+  jq -r --arg n "$1" --arg c "$2" '[.benchmarks[] | select(.name | startswith($n)) | .[$c]] | first // empty' "$OUT/bench.json"
+}
+v=$(counter BM_Deal_SettingsOnDisk "deals/s"); add "deals/s, headless table, settings file on disk (benchmark)" "$(printf %.0f "$v")" ">= 20000" "$(verdict "$v" 20000 ">=")"
+v=$(counter BM_Deal_SettingsInMemory "deals/s"); add "deals/s, headless table, settings file in /dev/shm (benchmark)" "$(printf %.0f "$v")" ">= 20000" "$(verdict "$v" 20000 ">=")"
+for size in 621/1104 1242/2208; do
+  med=$(counter "BM_FrameCpu/$size" median_ms); p99=$(counter "BM_FrameCpu/$size" p99_ms); mx=$(counter "BM_FrameCpu/$size" max_ms)
+  if [ "$size" = 621/1104 ]; then bm=4; bp=8; else bm=8; bp=16; fi
+  add "frame CPU ms, median, ${size/\//x} offscreen software" "$(printf %.2f "$med")" "<= $bm" "$(verdict "$med" $bm "<=")"
+  add "frame CPU ms, 99th percentile, ${size/\//x} (max $(printf %.1f "$mx"))" "$(printf %.2f "$p99")" "<= $bp" "$(verdict "$p99" $bp "<=")"
+done
+fi
+
+# --- gostop-sim as a whole process -----------------------------------------------------------------
+if have gostop-sim; then
+echo "== gostop-sim --deals $simDeals --fast (hyperfine) =="
+shm=$(mktemp -d /dev/shm/gostop-bench-XXXXXX)
+hyperfine --style basic --warmup 1 --runs "$simRuns" --export-json "$OUT/sim.json" \
+  -n disk "$BUILD/gostop-sim --deals $simDeals --fast" \
+  -n shm "rm -rf $shm/* && $BUILD/gostop-sim --deals $simDeals --fast --data-dir $shm"
+rm -rf "$shm"
+for n in disk shm; do
+  v=$(jq -r --arg n "$n" --argjson d "$simDeals" '.results[] | select(.command == $n) | $d / .median' "$OUT/sim.json")
+  label="deals/s, gostop-sim --fast, whole process, data folder"
+  [ "$n" = disk ] && label="$label in /tmp (default)" || label="$label in /dev/shm"
+  add "$label" "$(printf %.0f "$v")" ">= 20000" "$(verdict "$v" 20000 ">=")"
+done
+fi
+
+# --- the window under Xvfb -------------------------------------------------------------------------
+if [ $window -eq 1 ] && have gostop; then
+  echo "== the window under Xvfb =="
+  work=$(mktemp -d /tmp/gostop-bench-XXXXXX)
+  exec 7>"$work/display"
+  Xvfb -displayfd 7 -screen 0 1400x2400x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb=$!
+  for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+  export DISPLAY=":$(cat "$work/display")"
+  cleanup() { kill "$xvfb" 2>/dev/null || true; rm -rf "$work"; }
+  trap cleanup EXIT
+
+  game=""
+  # start-game TRACE-FILE ARGS...: starts the game in the background (pid in $game, start time in $t0).
+  start_game() {
+    local trace=$1; shift
+    rm -f "$trace"
+    rm -rf "$work/data" && mkdir -p "$work/data"  # a first start: no totals, no deals yet
+    t0=$(date +%s%N)
+    GOSTOP_BENCH_TRACE="$trace" "$BUILD/gostop" --data-dir "$work/data" "$@" >>"$work/game.log" 2>&1 &
+    game=$!
+  }
+  stop_game() { kill -TERM "$game" 2>/dev/null || true; wait "$game" 2>/dev/null || true; }
+  # wait-for TRACE MILESTONE SECONDS: waits until the milestone is in the trace; prints its line.
+  wait_for() {
+    local i
+    for i in $(seq $(( $3 * 20 ))); do
+      if grep -q "^$2 " "$1" 2>/dev/null; then grep "^$2 " "$1"; return 0; fi
+      sleep 0.05
+    done
+    return 1
+  }
+  cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+  cpu_percent() {  # cpu-percent PID SECONDS: the process's CPU use over that time, in % of one core
+    local a b hz
+    hz=$(getconf CLK_TCK)
+    a=$(cpu_ticks "$1"); sleep "$2"; b=$(cpu_ticks "$1")
+    awk -v a="$a" -v b="$b" -v s="$2" -v hz="$hz" 'BEGIN { printf "%.1f", 100 * (b - a) / hz / s }'
+  }
+
+  # Start-up, as a player starts the game (no options; the window takes its default size):
+  # process start to the first frame presented, and to the title face answering taps.
+  first=(); title=()
+  for _ in $(seq "$startRuns"); do
+    start_game "$work/trace"
+    if line=$(wait_for "$work/trace" title-ready 10); then
+      first+=("$(awk -v t0="$t0" '/^first-frame/ { printf "%.1f", ($2 - t0) / 1e6 }' "$work/trace")")
+      title+=("$(echo "$line" | awk -v t0="$t0" '{ printf "%.1f", ($2 - t0) / 1e6 }')")
+    fi
+    stop_game
+  done
+  v=$(printf '%s\n' "${first[@]}" | median); add "ms from process start to the first frame on screen (median of ${#first[@]})" "$v" "<= 300" "$(verdict "$v" 300 "<=")"
+  v=$(printf '%s\n' "${title[@]}" | median); add "ms from process start to the title face answering taps (splash 1000 ms of it)" "$v" "<= 1000" "$(verdict "$v" 1000 "<=")"
+
+  # CPU while waiting for the human: on the title face, then in a deal at the human's turn.
+  start_game "$work/trace" --size 621x1104
+  if line=$(wait_for "$work/trace" title-ready 10); then
+    sleep 1
+    v=$(cpu_percent "$game" 5); add "CPU % of one core, title face waiting for a tap" "$v" "<= 5" "$(verdict "$v" 5 "<=")"
+    set -- $line
+    wid=$(xdotool search --sync --name '^GoStop$' | head -1)
+    xdotool mousemove --window "$wid" "$3" "$4" click 1
+    if wait_for "$work/trace" human-turn 20 >/dev/null; then
+      sleep 1
+      v=$(cpu_percent "$game" 10); add "CPU % of one core, the human's turn waiting for a tap" "$v" "<= 5" "$(verdict "$v" 5 "<=")"
+    else
+      add "CPU % of one core, the human's turn waiting for a tap" "" "<= 5" "n/a"
+    fi
+  fi
+  stop_game
+
+  # Peak resident memory over a whole autoplayed deal, at the default size and at the full design size.
+  for size in 621x1104 1242x2208; do
+    start_game "$work/trace" --size "$size" --autoplay --seed 7
+    if wait_for "$work/trace" deal-finished 180 >/dev/null; then
+      v=$(awk '/^VmHWM/ { printf "%.1f", $2 / 1024 }' "/proc/$game/status")
+    else
+      v=""
+    fi
+    stop_game
+    add "MB peak resident memory, autoplayed deal in a $size window" "$v" "<= 100" "$(verdict "$v" 100 "<=")"
+  done
+  grep -v '^ALSA lib' "$work/game.log" | sort -u | sed 's/^/  (game) /' | head -5 || true
+fi
+
+# --- the table -------------------------------------------------------------------------------------
+echo
+printf '%-84s %10s %10s  %s\n' "Figure" "Measured" "Budget" ""
+printf '%s\n' "$(printf '%.0s-' $(seq 112))"
+for r in "${results[@]}"; do
+  IFS='|' read -r name value budget ok <<<"$r"
+  printf '%-84s %10s %10s  %s\n' "$name" "${value:-n/a}" "$budget" "$ok"
+done
+echo "Raw results: $OUT"

@@ -1,0 +1,60 @@
+#include "BenchTrace.h"
+
+#include <time.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "app/GameApp.h"
+#include "sdl/SdlPlatform.h"
+#include "ui/Controls.h"
+
+namespace desktop {
+
+void installBenchTrace(engine::sdl::Platform& platform, int windowHeight) {
+    const char* path = std::getenv("GOSTOP_BENCH_TRACE");
+    if (!path || !*path) return;
+    std::FILE* file = std::fopen(path, "w");
+    if (!file) {
+        std::fprintf(stderr, "gostop: cannot write the bench trace %s\n", path);
+        return;
+    }
+    struct State {
+        std::FILE* file = nullptr;
+        int height = 0;
+        bool firstFrame = false, titleReady = false, humanTurn = false, dealFinished = false;
+        ~State() {
+            if (file) std::fclose(file);
+        }
+        void mark(const char* what, std::optional<engine::Vec2> at = std::nullopt) {
+            timespec ts;
+            clock_gettime(CLOCK_REALTIME, &ts);
+            long long ns = (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec;
+            if (at)
+                std::fprintf(file, "%s %lld %ld %ld\n", what, ns, std::lround(at->x), std::lround(height - at->y));
+            else
+                std::fprintf(file, "%s %lld\n", what, ns);
+            std::fflush(file);
+        }
+    };
+    auto state = std::make_shared<State>();
+    state->file = file;
+    state->height = windowHeight;
+    platform.onFrameDone = [state](bool presented) {
+        State& s = *state;
+        if (!presented && !s.firstFrame) return;
+        if (!s.firstFrame) s.firstFrame = true, s.mark("first-frame");
+        GameDesk* desk = GameApp::desk();
+        if (!desk) return;
+        if (!s.titleReady)
+            if (auto p = ui::startButton(desk)) s.titleReady = true, s.mark("title-ready", p);
+        if (!s.humanTurn && !ui::busy(engine::Director::getInstance()))
+            if (auto p = ui::handCard(desk, 0)) s.humanTurn = true, s.mark("human-turn", p);
+        if (!s.dealFinished)
+            if (ui::resultPlayAgain(desk)) s.dealFinished = true, s.mark("deal-finished");
+    };
+}
+
+}  // namespace desktop
