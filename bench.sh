@@ -7,7 +7,7 @@
 #   over a whole autoplayed deal, and the CPU used while the game waits for the human's tap.
 #
 # Usage: ./bench.sh [--quick] [--no-window]
-#   --quick      fewer runs and deals (a rough figure in about a minute and a half)
+#   --quick      fewer runs and deals (a rough figure in about two and a half minutes)
 #   --no-window  skip the measures that need Xvfb
 # Environment: GOSTOP_BENCH_BUILD (build folder, default build/bench).
 # Raw results are kept in <build>/bench-results/.
@@ -85,15 +85,17 @@ fi
 # --- gostop-sim as a whole process -----------------------------------------------------------------
 if have gostop-sim; then
 echo "== gostop-sim --deals $simDeals --fast (hyperfine) =="
-shm=$(mktemp -d /dev/shm/gostop-bench-XXXXXX)
+# As a user runs it (the simulator picks its own temporary data folder), and with the data folder on
+# the disk (/tmp here), where every deal's synced settings write waits for the disk.
+disk=$(mktemp -d /tmp/gostop-bench-XXXXXX)
 hyperfine --style basic --warmup 1 --runs "$simRuns" --export-json "$OUT/sim.json" \
-  -n disk "$BUILD/gostop-sim --deals $simDeals --fast" \
-  -n shm "rm -rf $shm/* && $BUILD/gostop-sim --deals $simDeals --fast --data-dir $shm"
-rm -rf "$shm"
-for n in disk shm; do
+  -n default "$BUILD/gostop-sim --deals $simDeals --fast" \
+  -n disk "rm -rf $disk/* && $BUILD/gostop-sim --deals $simDeals --fast --data-dir $disk"
+rm -rf "$disk"
+for n in default disk; do
   v=$(jq -r --arg n "$n" --argjson d "$simDeals" '.results[] | select(.command == $n) | $d / .median' "$OUT/sim.json")
-  label="deals/s, gostop-sim --fast, whole process, data folder"
-  [ "$n" = disk ] && label="$label in /tmp (default)" || label="$label in /dev/shm"
+  label="deals/s, gostop-sim --fast, whole process"
+  [ "$n" = default ] && label="$label, its default data folder" || label="$label, data folder on disk (/tmp)"
   add "$label" "$(printf %.0f "$v")" ">= 20000" "$(verdict "$v" 20000 ">=")"
 done
 fi

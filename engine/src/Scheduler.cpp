@@ -9,8 +9,10 @@
 //
 // Two shortcuts leave every number as it would be without them: the earliest due time found while a
 // round steps the entries is kept for the next round (and for timeToNextEvent) unless an entry was
-// dropped meanwhile; and a sequence waiting in a delay that the step does not end is stepped here,
-// with the delay's own arithmetic, rather than through the virtual calls.
+// dropped meanwhile; and the commonest actions — a delay, fade, move, scale or turn, alone, as the
+// current part of a sequence, or of a sequence repeated forever — are stepped here with their own
+// arithmetic (the same operations in the same order) rather than through the virtual calls, as long as
+// the step does not end that part.
 #include "engine/Scheduler.h"
 
 #include <algorithm>
@@ -134,8 +136,7 @@ void Scheduler::addAction(Action* action, Node* target) {
     e.target = target;
     e.endless = action->isEndless();
     e.due = time_ + double(action->timeToNextEvent());
-    e.sequence = &typeid(*action) == &typeid(Sequence);
-    if (e.sequence) e.delay = currentDelay(action);
+    findShape(e);
     action->retain();  // the entry's reference
     push(e);
     compact();
@@ -197,29 +198,104 @@ void Scheduler::removeAllForTarget(Node* target) {
     compact();
 }
 
-// --- time ----------------------------------------------------------------------------------------
+// --- the shortcut for the common actions ---------------------------------------------------------
+//
+// The classes are recognised by their exact type (a class derived from one of them, which may change
+// what a step does, is stepped through its virtual functions). A type recognised through another copy
+// of its type information simply takes the full step.
 
-Action* Scheduler::currentDelay(Action* action) {
-    auto* s = static_cast<Sequence*>(action);
-    if (s->done_ || s->current_ >= s->actions_.size()) return nullptr;
-    Action* child = s->actions_[s->current_];
-    return &typeid(*child) == &typeid(DelayTime) ? child : nullptr;  // an exact match is enough: a miss only takes the full step
+Scheduler::LeafKind Scheduler::leafKindOf(const Action* a) {
+    const std::type_info& t = typeid(*a);
+    if (&t == &typeid(DelayTime)) return kDelay;
+    if (&t == &typeid(FadeIn) || &t == &typeid(FadeOut) || &t == &typeid(FadeTo)) return kFade;
+    if (&t == &typeid(MoveTo)) return kMoveTo;
+    if (&t == &typeid(ScaleTo) || &t == &typeid(ScaleBy)) return kScale;
+    if (&t == &typeid(MoveBy)) return kMoveBy;
+    if (&t == &typeid(OrbitCamera)) return kOrbit;
+    return kNoLeaf;
 }
 
-// Sequence::step for a sequence whose current child is a DelayTime that this step does not end: both
-// count the time (DelayTime::update does nothing), and the due time follows the delay's remaining time,
-// as the scheduler computes it after any step. The full step is taken where anything else may happen.
-bool Scheduler::stepDelay(Entry& e, float dt, bool updateDue) {
-    auto* s = static_cast<Sequence*>(e.action);
-    auto* d = static_cast<ActionInterval*>(e.delay);
-    if (s->done_ || d->done_ || s->current_ >= s->actions_.size() || s->actions_[s->current_] != d) return false;
-    double remaining = double(d->duration_) - d->elapsed_;
-    if (double(dt) >= remaining - ActionInterval::kEndTolerance) return false;  // the delay would end
-    s->elapsed_ += dt;
-    d->elapsed_ += dt;
-    if (updateDue) e.due = time_ + double(float(std::max(0.0, double(d->duration_) - d->elapsed_)));
+void Scheduler::findShape(Entry& e) {
+    Action* a = e.action;
+    const std::type_info& t = typeid(*a);
+    if (&t == &typeid(Sequence)) {
+        e.shape = kInSequence;
+        e.sequence = static_cast<Sequence*>(a);
+    } else if (&t == &typeid(RepeatForever)) {
+        Action* inner = static_cast<RepeatForever*>(a)->inner_.get();
+        if (!inner || &typeid(*inner) != &typeid(Sequence)) return;
+        e.shape = kInRepeatedSequence;
+        e.sequence = static_cast<Sequence*>(inner);
+    } else if (leafKindOf(a) != kNoLeaf) {
+        e.shape = kLeafAlone;
+    }
+    findLeaf(e);
+}
+
+void Scheduler::findLeaf(Entry& e) {
+    e.leaf = nullptr;
+    e.leafKind = kNoLeaf;
+    Action* candidate = nullptr;
+    if (e.shape == kLeafAlone) {
+        candidate = e.action;
+    } else if (e.shape == kInSequence || e.shape == kInRepeatedSequence) {
+        Sequence* s = e.sequence;
+        if (s->done_ || s->current_ >= s->actions_.size()) return;
+        candidate = s->actions_[s->current_];
+    } else {
+        return;
+    }
+    LeafKind kind = leafKindOf(candidate);
+    if (kind == kNoLeaf) return;
+    e.leaf = static_cast<ActionInterval*>(candidate);
+    e.leafKind = kind;
+}
+
+// What the virtual step would do when the leaf does not end: Sequence::step counts the time and steps
+// its current child; RepeatForever::step steps its sequence, which does not end either; the leaf's
+// ActionInterval::step counts the time and calls its own update (DelayTime's does nothing).
+bool Scheduler::stepLeaf(Entry& e, float dt) {
+    ActionInterval* leaf = e.leaf;
+    Sequence* s = e.sequence;
+    if (s) {
+        if (s->done_ || s->current_ >= s->actions_.size() || s->actions_[s->current_] != leaf) return false;
+        if (e.shape == kInRepeatedSequence) {
+            auto* forever = static_cast<RepeatForever*>(e.action);
+            if (!forever->target_ || forever->inner_.get() != s) return false;
+        }
+    }
+    if (leaf->done_) return false;
+    double remaining = double(leaf->duration_) - leaf->elapsed_;
+    if (double(dt) >= remaining - ActionInterval::kEndTolerance) return false;  // it would end
+    if (s) s->elapsed_ += dt;
+    leaf->elapsed_ += dt;
+    if (e.leafKind == kDelay) return true;
+    float t = leaf->duration_ > 0 ? float(leaf->elapsed_ / leaf->duration_) : 1.0f;
+    switch (e.leafKind) {
+    case kFade: static_cast<FadeTo*>(leaf)->FadeTo::update(t); break;
+    case kMoveTo: static_cast<MoveTo*>(leaf)->MoveTo::update(t); break;
+    case kMoveBy: static_cast<MoveBy*>(leaf)->MoveBy::update(t); break;
+    case kScale: static_cast<ScaleTo*>(leaf)->ScaleTo::update(t); break;
+    case kOrbit: static_cast<OrbitCamera*>(leaf)->OrbitCamera::update(t); break;
+    default: break;
+    }
     return true;
 }
+
+// timeToNextEvent of the entry's action after stepLeaf: the leaf's remaining time (a repeat forever of
+// a sequence that takes no time has none).
+double Scheduler::leafDue(const Entry& e) const {
+    float next;
+    if (e.shape == kInRepeatedSequence && e.sequence->getTotalDuration() <= 0) {
+        next = 1e30f;
+    } else {
+        const ActionInterval* leaf = e.leaf;
+        next = leaf->done_ ? 1e30f : float(std::max(0.0, double(leaf->duration_) - leaf->elapsed_));
+    }
+    return time_ + double(next);
+}
+
+// --- time ----------------------------------------------------------------------------------------
 
 void Scheduler::stepEntry(std::size_t index, float dt) {
     Entry& e = entries_[index];
@@ -241,7 +317,7 @@ void Scheduler::stepEntry(std::size_t index, float dt) {
         return;
     }
     again.due = time_ + double(a->timeToNextEvent());
-    if (again.sequence) again.delay = currentDelay(a.get());
+    if (again.shape) findLeaf(again);
 }
 
 double Scheduler::scanNextDue() const {
@@ -292,9 +368,14 @@ void Scheduler::advance(float dtIn) {
             if (e.removed) continue;
             if (e.due <= time_ + kSameMoment) {
                 due.push_back(i);
-                if (e.action && preStep > 0 && (!e.delay || !stepDelay(e, preStep, false))) e.action->step(preStep);
+                if (e.action && preStep > 0 && (!e.leaf || !stepLeaf(e, preStep))) e.action->step(preStep);
             } else if (e.action && step > 0) {
-                if (!e.delay || !stepDelay(e, step, true)) stepEntry(i, step);
+                if (e.leaf && stepLeaf(e, step)) {
+                    Entry& stepped = entries_[i];  // an update may have stopped it (or grown the list)
+                    if (!stepped.removed) stepped.due = leafDue(stepped);
+                } else {
+                    stepEntry(i, step);
+                }
                 const Entry& stepped = entries_[i];
                 if (!stepped.removed) earliest = std::min(earliest, stepped.due);
             } else {

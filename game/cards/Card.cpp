@@ -1,5 +1,5 @@
-// The card: identity and classification first, then the picture (sheet cells, flip, arrow, shrink,
-// raise, fade) and last the touch handling.
+// The card: the picture (sheet cells, flip, arrow, shrink, raise, fade), then the touch handling. The
+// identity and classification tests are inline in Card.h.
 #include "cards/Card.h"
 
 #include <algorithm>
@@ -36,7 +36,7 @@ RefPtr<Card> Card::create() { return makeRef<Card>(); }
 Card::~Card() = default;
 
 // ------------------------------------------------------------------------------------------------
-// Identity and classification
+// Identity
 
 void Card::reset() {
     setArrowType(0);

@@ -887,6 +887,18 @@ struct Platform::Impl {
         SDL_RenderPresent(renderer);
     }
 
+    // Draws the list where it differs from the frame drawn last (everything when `all`); false when
+    // nothing had to be drawn.
+    bool drawChanges(const DrawList& list, bool all) {
+        record(list, next);
+        SDL_Rect region = all ? SDL_Rect{0, 0, frameW, frameH} : changedRegion();
+        if (region.w <= 0 || region.h <= 0) return false;
+        bool whole = region.w == frameW && region.h == frameH;
+        draw(list, software && !whole ? &region : nullptr);
+        std::swap(shown, next);
+        return true;
+    }
+
     // Software path: shows the region of the frame in the window (nothing to do offscreen).
     void present(const SDL_Rect& region) {
         if (!window || !windowSurface) return;
@@ -1000,7 +1012,9 @@ bool Platform::launch(Application& app) {
     return app.applicationDidFinishLaunching();
 }
 
-void Platform::renderFrame() { impl_->draw(app_->getDirector()->drawScene()); }
+void Platform::renderFrame() { impl_->drawChanges(app_->getDirector()->drawScene(), true); }
+
+void Platform::renderFrameChanges() { impl_->drawChanges(app_->getDirector()->drawScene(), false); }
 
 void Platform::advanceTo(double seconds) {
     Director* director = app_->getDirector();
@@ -1012,20 +1026,49 @@ void Platform::advanceTo(double seconds) {
     }
 }
 
+namespace {
+
+// Reads a hardware renderer's picture into frame-sized memory; false (nothing read) when the window's
+// picture is not frame-sized (a resized or fullscreen window), which would not fit.
+bool readRendererPixels(SDL_Renderer* renderer, int frameW, int frameH, void* out, int pitch) {
+    int w = 0, h = 0;
+    if (!renderer || SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w != frameW || h != frameH) return false;
+    return SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out, pitch) == 0;
+}
+
+}  // namespace
+
 bool Platform::savePng(const std::string& path) {
     Impl& m = *impl_;
     SDL_Surface* shot = m.software ? m.target : nullptr;
     bool own = false;
     if (!shot) {
         shot = SDL_CreateRGBSurfaceWithFormat(0, m.frameW, m.frameH, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!shot || SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0)
+        if (!shot) return false;
+        if (!readRendererPixels(m.renderer, m.frameW, m.frameH, shot->pixels, shot->pitch)) {
+            std::fprintf(stderr, "gostop: cannot read the window's picture for %s\n", path.c_str());
+            SDL_FreeSurface(shot);
             return false;
+        }
         own = true;
     }
     bool ok = IMG_SavePNG(shot, path.c_str()) == 0;
     if (!ok) std::fprintf(stderr, "gostop: cannot write %s: %s\n", path.c_str(), IMG_GetError());
     if (own) SDL_FreeSurface(shot);
     return ok;
+}
+
+std::vector<uint32_t> Platform::framePixels() {
+    Impl& m = *impl_;
+    std::vector<uint32_t> out(std::size_t(m.frameW) * std::size_t(m.frameH));
+    if (m.software && m.target) {
+        for (int y = 0; y < m.frameH; ++y)
+            std::memcpy(&out[std::size_t(y) * std::size_t(m.frameW)], static_cast<Uint8*>(m.target->pixels) + y * m.target->pitch,
+                        std::size_t(m.frameW) * 4);
+    } else if (!readRendererPixels(m.renderer, m.frameW, m.frameH, out.data(), m.frameW * 4)) {
+        out.clear();
+    }
+    return out;
 }
 
 Size Platform::defaultWindowSize() {
@@ -1165,13 +1208,7 @@ int Platform::run() {
             bool presented = false;
             if (!background) {
                 // Drawn only where the frame looks different from the one on screen.
-                const DrawList& list = director->drawScene();
-                m.record(list, m.next);
-                SDL_Rect region = mustDraw || m.windowChanged ? SDL_Rect{0, 0, m.frameW, m.frameH} : m.changedRegion();
-                if (region.w > 0 && region.h > 0) {
-                    bool whole = region.w == m.frameW && region.h == m.frameH;
-                    m.draw(list, m.software && !whole ? &region : nullptr);
-                    std::swap(m.shown, m.next);
+                if (m.drawChanges(director->drawScene(), mustDraw || m.windowChanged)) {
                     mustDraw = false;
                     presented = true;
                 }

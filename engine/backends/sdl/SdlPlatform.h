@@ -12,9 +12,11 @@
 // nothing is shown and no sound is played; it is used for screenshots and golden pictures.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Application.h"
 
@@ -56,8 +58,13 @@ public:
     double now() const { return now_; }
     // Renders the current frame (window or offscreen surface).
     void renderFrame();
+    // Renders only what changed since the last render, as the window's frame loop does (everything the
+    // first time). The picture is the one renderFrame would make.
+    void renderFrameChanges();
     // Writes the current offscreen picture (or the window's) to a PNG file. False on failure.
     bool savePng(const std::string& path);
+    // The current picture's pixels, ARGB8888, row by row from the top (empty on failure); for tests.
+    std::vector<uint32_t> framePixels();
 
     void toggleFullscreen();
 

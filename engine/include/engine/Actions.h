@@ -69,7 +69,7 @@ public:
     virtual void update(float t) = 0;
 
 protected:
-    friend class Scheduler;  // steps a sequence's delay without the virtual calls (same arithmetic)
+    friend class Scheduler;  // steps the common actions without the virtual calls (same arithmetic)
     bool initWithDuration(float d);
     float duration_ = 0;
     double elapsed_ = 0;  // double: thousands of small steps must still end on time
@@ -314,6 +314,7 @@ public:
     RefPtr<Action> clone() const override;
     bool isEndless() const override { return true; }
 protected:
+    friend class Scheduler;
     RefPtr<Action> inner_;
 };
 

@@ -11,6 +11,7 @@
 // within the current advance. Node removal and destruction call removeAllForTarget.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -63,24 +64,33 @@ private:
         Action* action = nullptr;  // null for a timer
         Timer* timer = nullptr;    // null for an action
         Node* target = nullptr;
-        // For an action that is a Sequence (exactly): its current child when that is a DelayTime
-        // (exactly), else null. Such a step only counts time, and is made here directly.
-        Action* delay = nullptr;
+        // The common shapes the scheduler steps itself (see stepLeaf): the action that a step moves
+        // (the running action itself, the current child of a sequence, or that of the sequence a repeat
+        // forever runs), of a kind the scheduler knows, else null; and the sequence holding it.
+        ActionInterval* leaf = nullptr;
+        Sequence* sequence = nullptr;
         double due = 0;
         bool removed = false;
         bool endless = false;
-        bool sequence = false;
+        uint8_t shape = 0;     // Shape
+        uint8_t leafKind = 0;  // LeafKind
     };
+    enum Shape : uint8_t { kOtherShape, kLeafAlone, kInSequence, kInRepeatedSequence };
+    enum LeafKind : uint8_t { kNoLeaf, kDelay, kFade, kMoveTo, kMoveBy, kScale, kOrbit };
     void push(const Entry& e);
     void drop(Entry& e);           // marks removed, stops the action, releases the node's count
     void stepEntry(std::size_t index, float dt);
-    // False when the step would end the delay (the full step is then taken). The due time follows the
-    // step unless it is the first part of a due entry's step (the scheduler reads it after the second).
-    bool stepDelay(Entry& e, float dt, bool updateDue);
+    // The step of an entry of a known shape whose leaf the step does not end; false (nothing done)
+    // when it is not such a step, and the full step is to be taken.
+    bool stepLeaf(Entry& e, float dt);
+    // The due time after stepLeaf.
+    double leafDue(const Entry& e) const;
+    static LeafKind leafKindOf(const Action* a);
+    static void findShape(Entry& e);  // the shape, at the start
+    static void findLeaf(Entry& e);   // the leaf, after any full step
     void compact();
     double scanNextDue() const;
     static void release(Entry& e);  // the timer deleted, then the action released
-    static Action* currentDelay(Action* sequence);
 
     std::vector<Entry> entries_;
     std::vector<std::size_t> due_;   // scratch: indices due at the current moment

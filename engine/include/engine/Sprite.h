@@ -40,6 +40,8 @@ private:
 class TextureCache {
 public:
     explicit TextureCache(std::string resourcesDir = {});
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
     void setResourcesDir(std::string dir) { resourcesDir_ = std::move(dir); }
     const std::string& getResourcesDir() const { return resourcesDir_; }
     // Never null. A missing or unreadable picture gives a size-0 texture and one line on stderr.
