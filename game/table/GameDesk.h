@@ -288,6 +288,7 @@ private:
     void handOver();
     void reseatRemaining(int month);
     bool captureBonusByOutRule(Card* card, int outMonth);
+    bool chooseOneOfTwo(Card* self, int month, bool forOut, Card*& chosen);
     bool outStep();
     bool openStep();
     Card* chosenDeskCard(Card* display, int month, Card* self) const;

@@ -150,24 +150,31 @@ void GameDesk::calGainCard() {
     handOver();
 }
 
+// Three cards of the month lie on the desk: `self` and two others, A (earlier on the desk) and B. Of the
+// same kind, the one of higher junk value (A on a tie) is taken without asking; of different kinds the
+// human is asked in the choice panel of that step (false: the turn waits for the answer) and the
+// computer takes A.
+bool GameDesk::chooseOneOfTwo(Card* self, int month, bool forOut, Card*& chosen) {
+    Card *a, *b;
+    otherTwo(deskCards, month, self, a, b);
+    chosen = sameKindChoice(a, b);
+    if (chosen) return true;
+    if (turnPlayer == 1) {
+        if (forOut) selSameOutCard(a, b);
+        else selSameOpenCard(a, b);
+        return false;
+    }
+    chosen = a;
+    return true;
+}
+
 // The out card's step for different months. False when it stopped for the human's choice.
 bool GameDesk::outStep() {
     Card* out = playedCard;
     int month = out ? out->getMonth() : 0;
     int n = (month >= 1 && month <= 12) ? countDeskMonth(deskCards, month) : 0;
     Card* chosen = nullptr;
-    if (n == 3) {
-        Card *a, *b;
-        otherTwo(deskCards, month, out, a, b);
-        chosen = sameKindChoice(a, b);
-        if (!chosen) {
-            if (turnPlayer == 1) {
-                selSameOutCard(a, b);
-                return false;
-            }
-            chosen = a;
-        }
-    }
+    if (n == 3 && !chooseOneOfTwo(out, month, true, chosen)) return false;
     CardBatch batch;
     for (Card* c : deskCards) {
         bool take = false;
@@ -191,18 +198,7 @@ bool GameDesk::openStep() {
     int n = countDeskMonth(deskCards, month);
     if (n < 2) return true;
     Card* chosen = nullptr;
-    if (n == 3) {
-        Card *a, *b;
-        otherTwo(deskCards, month, open, a, b);
-        chosen = sameKindChoice(a, b);
-        if (!chosen) {
-            if (turnPlayer == 1) {
-                selSameOpenCard(a, b);
-                return false;
-            }
-            chosen = a;
-        }
-    }
+    if (n == 3 && !chooseOneOfTwo(open, month, false, chosen)) return false;
     CardBatch batch;
     for (Card* c : deskCards) {
         if (c->getMonth() == month) {
