@@ -213,15 +213,7 @@ Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToN
 Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
 
 Rect Node::getBoundingBox() const {
-    Affine t = getNodeToParentTransform();
-    Vec2 c[4] = {t.apply({0, 0}), t.apply({contentSize_.width, 0}), t.apply({contentSize_.width, contentSize_.height}),
-                 t.apply({0, contentSize_.height})};
-    float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
-    for (auto& p : c) {
-        minX = std::min(minX, p.x); maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y); maxY = std::max(maxY, p.y);
-    }
-    return Rect(minX, minY, maxX - minX, maxY - minY);
+    return getNodeToParentTransform().boundsOf(contentSize_);
 }
 
 // --- actions and timers --------------------------------------------------------------------------

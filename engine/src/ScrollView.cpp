@@ -124,15 +124,7 @@ void ScrollView::notifyScrolled() {
 }
 
 Rect ScrollView::viewRectInWorld() const {
-    Affine t = getNodeToWorldTransform();
-    Vec2 c[4] = {t.apply({0, 0}), t.apply({viewSize_.width, 0}), t.apply({viewSize_.width, viewSize_.height}),
-                 t.apply({0, viewSize_.height})};
-    float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
-    for (auto& p : c) {
-        minX = std::min(minX, p.x); maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y); maxY = std::max(maxY, p.y);
-    }
-    return Rect(minX, minY, maxX - minX, maxY - minY);
+    return getNodeToWorldTransform().boundsOf(viewSize_);
 }
 
 // --- touches -------------------------------------------------------------------------------------

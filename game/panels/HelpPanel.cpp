@@ -138,14 +138,20 @@ void HelpPanel::refit() {
     }
 }
 
-void HelpPanel::addText(const std::string& text, float size, const std::string& font, Vec2 offset) {
-    auto label = makeLabel(text, font, size * scale, float(getScrollWidth()) - offset.x, TextHAlignment::LEFT,
-                           Vec2(0, 1));
+// A text item above everything built so far: curY grows by its height plus the gap, and the label's
+// anchor goes to (offset.x, curY). No refit.
+void HelpPanel::stackText(const std::string& text, float size, const std::string& font, Vec2 offset,
+                          TextHAlignment align, Vec2 anchor) {
+    auto label = makeLabel(text, font, size * scale, float(getScrollWidth()) - offset.x, align, anchor);
     curY += heightOf(label.get()) + offset.y;
     if (label) {
         label->setPosition(offset.x, curY);
         scrollView->getContainer()->addChild(label.get());
     }
+}
+
+void HelpPanel::addText(const std::string& text, float size, const std::string& font, Vec2 offset) {
+    stackText(text, size, font, offset, TextHAlignment::LEFT, Vec2(0, 1));
     refit();
 }
 
@@ -163,25 +169,13 @@ void HelpPanel::drawGradientRect() {
 }
 
 void HelpPanel::addTextCenter(const std::string& text, float size, const std::string& font, Vec2 offset) {
-    auto label = makeLabel(text, font, size * scale, float(getScrollWidth()) - offset.x, TextHAlignment::CENTER,
-                           Vec2(0.5f, 1));
-    curY += heightOf(label.get()) + offset.y;
-    if (label) {
-        label->setPosition(offset.x, curY);
-        scrollView->getContainer()->addChild(label.get());
-    }
+    stackText(text, size, font, offset, TextHAlignment::CENTER, Vec2(0.5f, 1));
     refit();
 }
 
 void HelpPanel::addTextWithMark(const std::string& mark, const std::string& text, float size,
                                 const std::string& font, Vec2 offset) {
-    auto label = makeLabel(text, font, size * scale, float(getScrollWidth()) - offset.x, TextHAlignment::LEFT,
-                           Vec2(0, 1));
-    curY += heightOf(label.get()) + offset.y;
-    if (label) {
-        label->setPosition(offset.x, curY);
-        scrollView->getContainer()->addChild(label.get());
-    }
+    stackText(text, size, font, offset, TextHAlignment::LEFT, Vec2(0, 1));
     // The mark ends 10·s left of the text, on its first line.
     auto markLabel = makeLabel(mark, "Arial", size * scale, offset.x, TextHAlignment::RIGHT, Vec2(1, 1));
     if (markLabel) {

@@ -33,6 +33,8 @@ public:
                          engine::Vec2 offset);
     void addTextAtLine(const std::string& text, float size, const std::string& font, engine::Vec2 pos);
     void addLine(float gap);
+    void stackText(const std::string& text, float size, const std::string& font, engine::Vec2 offset,
+                   engine::TextHAlignment align, engine::Vec2 anchor);
     void addCard(int id, engine::Vec2 pos);
 
     void scrollViewDidScroll(engine::ScrollView*) override {}

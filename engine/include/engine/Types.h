@@ -89,6 +89,16 @@ struct Affine {
         float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
         return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
     }
+    // Axis-aligned bounds of the rectangle (0, 0, size) after this transform.
+    Rect boundsOf(Size size) const {
+        Vec2 c[4] = {apply({0, 0}), apply({size.width, 0}), apply({size.width, size.height}), apply({0, size.height})};
+        float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
+        for (const Vec2& p : c) {
+            minX = p.x < minX ? p.x : minX; maxX = p.x > maxX ? p.x : maxX;
+            minY = p.y < minY ? p.y : minY; maxY = p.y > maxY ? p.y : maxY;
+        }
+        return Rect(minX, minY, maxX - minX, maxY - minY);
+    }
     static Affine translation(float x, float y) { return {1, 0, 0, 1, x, y}; }
     static Affine scaling(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }
 };
