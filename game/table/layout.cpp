@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "cards/Card.h"
+#include "panels/HelpPanel.h"
 #include "players/Player.h"
 #include "table/GameDesk.h"
 
@@ -285,6 +286,8 @@ void GameDesk::addBombCard(int player) {
 
 void GameDesk::onFlipHalf() {
     if (menuLayer) menuLayer->setVisible(false);
+    // The title face goes away for good: a help opened from it while it turned closes with it.
+    if (titleHelpPanel && titleHelpPanel->isVisible()) titleHelpPanel->unshow();
     if (!cardLayer) return;
     cardLayer->setVisible(true);
     cardLayer->runAction(Sequence::create(OrbitCamera::create(0.2f, 1, 0, 90, -90, 0, 0),

@@ -319,3 +319,19 @@ TEST(TableScene, HelpButtonsShowTheirPanels) {
     EXPECT_TRUE(d->titleHelpPanel->isVisible());
     EXPECT_EQ(t.sounds(), std::vector<std::string>{"btn"});
 }
+
+// The title face can still be tapped while it turns away after the start button: its help must not
+// stay open behind the playing face, where it would take the player's taps.
+TEST(TableScene, TitleHelpTappedDuringTheFlipDoesNotStayOpen) {
+    TableFixture t;
+    GameDesk* d = t.desk;
+    const engine::Vec2 start(621, 1004), help(621, 604);
+    t.h.tap(start);
+    t.h.advance(0.1);
+    t.h.tap(help);
+    ASSERT_TRUE(t.waitForHumanTurn());
+    EXPECT_FALSE(d->titleHelpPanel->isVisible());
+    const std::size_t before = t.human()->hand.size();
+    t.tapCard(t.human()->hand.at(0));
+    EXPECT_EQ(t.human()->hand.size(), before - 1) << "the human's tap reaches the hand";
+}
