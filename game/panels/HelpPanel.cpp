@@ -32,13 +32,14 @@ bool HelpPanel::init() {
     const float W = frame.width, H = frame.height;
 
     // The background picture, cut to the screen's shape and scaled to cover it exactly: the full width
-    // of the picture on a wide screen, its full height on a tall one.
+    // of the picture on a wide screen, its full height on a tall one. The ratio is compared in double
+    // precision: a screen of exactly the picture's shape (1242 × 2048) counts as wide.
     auto background = Sprite::create("background.png");
     Texture2D* texture = background->getTexture();
     const float tw = texture ? float(texture->getPixelsWide()) : 0.0f;
     const float th = texture ? float(texture->getPixelsHigh()) : 0.0f;
     float k;
-    if (W / H > 0.6064453f) {
+    if (double(W / H) > 0.6064453) {
         k = W / 1242.0f;
         background->setTextureRect(Rect(0, th / 2 - H / (2 * k), tw, H / k));
     } else {

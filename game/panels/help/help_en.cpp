@@ -59,9 +59,10 @@ void HelpPanel::loadEnHelp() {
     page.step(3, "Ttadak (따닥): two cards of the month lay on the table, and your card and the stock card are the "
                  "other two. You take all four cards and one junk card from your opponent.");
     page.step(4, "Sweep (sseul, 쓸): your turn leaves the table empty. Your opponent gives you one junk card.");
-    page.para("Your opponent pays every junk card he owes with a plain junk card when he has one. If all his "
-              "junk together is worth less than he owes, you take all of it. On the very last turn of a deal no "
-              "junk changes hands.");
+    page.para("Your opponent pays the junk cards he owes with plain junk cards. A debt of three starts with a "
+              "junk card worth two, and an opponent without plain junk cards pays with a card worth two. If all "
+              "his junk together is worth less than he owes, you take all of it. On the very last turn of a deal "
+              "no junk changes hands.");
     page.para("On your first turn, a kiss, a ppuk or a ttadak is worth 3 extra points. If your first turn was a "
               "ppuk and your second turn is a ppuk again, you score 5 more. A player who makes three ppuks in "
               "one deal wins it at once.");
