@@ -1,6 +1,7 @@
 // The result panel. Sections: construction · show (the lines and the reveal) · dismissal and buttons.
 #include "panels/ScorePanel.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/GameApp.h"
@@ -154,8 +155,12 @@ void ScorePanel::show() {
             addText(title(line, language), "x2");
         }
         lineCount += 2;
-        long long total = static_cast<long long>(desk->baseScore) * powerOfTwo(desk->doubleCount) *
-                          (desk->humanWon ? 10 : -10);
+        // The money that moved: the formula (2^40 already beyond any total), or the payment when the
+        // table had to cut it to what the totals can hold.
+        long long amount = desk->paymentCapped
+                               ? static_cast<long long>(desk->paidAmount)
+                               : static_cast<long long>(desk->baseScore) * powerOfTwo(std::min(desk->doubleCount, 40)) * 10;
+        long long total = desk->humanWon ? amount : -amount;
         addText(title(Total, language), format("%lld", total));
     }
 

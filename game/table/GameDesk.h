@@ -260,6 +260,9 @@ public:
     Question pendingQuestion = Question::None;
     // The money the winner of the last finished deal received (and the loser paid).
     int paidAmount = 0;
+    // The last deal's payment was cut to what the totals can hold (paidAmount is then less than the
+    // score's formula gives).
+    bool paymentCapped = false;
 
     RandomSource random;
     std::vector<int> stackedDeck;

@@ -108,6 +108,7 @@ void GameDesk::gameFinish(int result) {
     // Beyond 2^40 no total could take the payment anyway; the bound below takes over.
     int64_t amount = int64_t(std::pow(2.0, double(std::min(doubleCount, 40)))) * baseScore * 10;
     paidAmount = boundedAmount(amount, w->score, l->score);
+    paymentCapped = paidAmount < amount;
     w->earn(paidAmount);
     l->earn(-paidAmount);
 

@@ -35,6 +35,8 @@ struct Result {
     int base = 7, doubles = 0;
     int go = 0, bombs = 0, shakes = 0;
     bool goBak = false, guangBak = false, piBak = false, meoungDda = false;
+    bool capped = false;  // the table cut the payment to what the totals hold
+    int paid = 0;
 };
 
 struct ExpectedLine {
@@ -58,6 +60,8 @@ void setResult(GameDesk* desk, const Result& r) {
     desk->guangBak = r.guangBak;
     desk->piBak = r.piBak;
     desk->meoungDda = r.meoungDda;
+    desk->paymentCapped = r.capped;
+    desk->paidAmount = r.paid;
     Player* winner = desk->players.at(r.humanWon ? 1 : 0);
     Player* loser = desk->players.at(r.humanWon ? 0 : 1);
     winner->goCount = r.go;
@@ -87,6 +91,9 @@ const LinesCase kLinesCases[] = {
       {PiBak, "x2", 4},
       {MeoungDda, "x2", 5},
       {Total, "-1600", 7}}},
+    // A payment the totals could not hold shows what really moved, never a wrapped-around number.
+    {"CappedPayment", {.humanWon = false, .base = 10, .doubles = 60, .capped = true, .paid = 2147383647},
+     {{Score, "10", 1}, {Total, "-2147383647", 3}}},
     {"Everything",
      {.base = 9, .doubles = 4, .go = 3, .bombs = 2, .shakes = 1, .goBak = true, .piBak = true},
      {{Score, "9", 1}, {Go, "3(x2)", 2}, {Bomb, "x4", 3}, {GoBak, "x2", 4}, {PiBak, "x2", 5}, {Total, "1440", 7}}},
