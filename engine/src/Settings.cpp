@@ -11,6 +11,8 @@
 //
 // Write order: temp file written and fsync'ed → old file linked as the backup → temp renamed over the
 // file → folder fsync'ed. A kill at any point leaves a complete settings.json (the old or the new one).
+// The folder is looked up by its path once per save (a stat); the writes, links, renames and the sync
+// go through a descriptor of the folder kept between saves.
 
 #include "engine/Settings.h"
 
@@ -21,6 +23,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -150,10 +153,25 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
-// Writes `text` to a new temp file "<prefix>XXXXXX", synced and closed. Leaves nothing behind on failure.
-bool writeTemp(const std::string& prefix, const std::string& text, std::string& tempPath, std::string& why) {
-    std::string name = prefix + "XXXXXX";
-    int fd = ::mkostemp(name.data(), O_CLOEXEC);
+// A name for a new temp file in the folder: "<prefix><pid>.<n>", with n counting up in this process. The
+// process id keeps two games apart; a name left by a crash (or held by a process of the same id in
+// another pid namespace) makes the exclusive create fail, and the next number is tried.
+std::string tempName(const char* prefix, long pid) {
+    static std::atomic<unsigned> counter{0};
+    char name[96];
+    const int n = std::snprintf(name, sizeof name, "%s%ld.%u", prefix, pid, counter.fetch_add(1, std::memory_order_relaxed));
+    return std::string(name, static_cast<std::size_t>(n));
+}
+
+// Writes `text` to a new temp file in the folder `dirFd`, named "<prefix><pid>.<n>" (`pid` is this
+// process's id), synced and closed. Leaves nothing behind on failure.
+bool writeTemp(int dirFd, const char* prefix, long pid, const std::string& text, std::string& temp, std::string& why) {
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = tempName(prefix, pid);
+        fd = ::openat(dirFd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST && errno != EINTR) break;
+    }
     if (fd < 0) {
         why = "creating the temp file: " + errorText(errno);
         return false;
@@ -167,11 +185,10 @@ bool writeTemp(const std::string& prefix, const std::string& text, std::string& 
         err = errno;
     }
     if (step) {
-        ::unlink(name.c_str());
+        ::unlinkat(dirFd, temp.c_str(), 0);
         why = std::string(step) + ": " + errorText(err);
         return false;
     }
-    tempPath = name;
     return true;
 }
 
@@ -181,20 +198,22 @@ bool syncFolderFd(int fd, std::string& why) {
     return ok;
 }
 
-// Keeps the current file as the backup: a hard link under a temp name renamed over the old backup, so
-// the backup too is replaced in one step. Where links are not supported, a synced copy.
-bool saveBackup(const std::string& file, const std::string& backup, std::string& why) {
-    const std::string linkName = file + kBackupTempInfix + std::to_string(::getpid());
+// Keeps the current file (`file`, its full path for messages and the copy) as the backup: a hard link
+// under a temp name renamed over the old backup, so the backup too is replaced in one step. Where links
+// are not supported, a synced copy. Names are relative to the folder `dirFd`; `pid` is this process's id.
+bool saveBackup(int dirFd, const std::string& file, long pid, std::string& why) {
+    const std::string backupName = std::string(kFileName) + ".bak";
+    const std::string linkName = std::string(kFileName) + kBackupTempInfix + std::to_string(pid);
     // A link name left by a crash of this process id is replaced.
-    bool linked = ::link(file.c_str(), linkName.c_str()) == 0;
+    bool linked = ::linkat(dirFd, kFileName, dirFd, linkName.c_str(), 0) == 0;
     if (!linked && errno == EEXIST) {
-        ::unlink(linkName.c_str());
-        linked = ::link(file.c_str(), linkName.c_str()) == 0;
+        ::unlinkat(dirFd, linkName.c_str(), 0);
+        linked = ::linkat(dirFd, kFileName, dirFd, linkName.c_str(), 0) == 0;
     }
     if (linked) {
-        if (::rename(linkName.c_str(), backup.c_str()) == 0) return true;
+        if (::renameat(dirFd, linkName.c_str(), dirFd, backupName.c_str()) == 0) return true;
         why = errorText(errno);
-        ::unlink(linkName.c_str());
+        ::unlinkat(dirFd, linkName.c_str(), 0);
         return false;
     }
     if (errno == ENOENT) return true;  // nothing to keep
@@ -203,11 +222,12 @@ bool saveBackup(const std::string& file, const std::string& backup, std::string&
         why = readWhy;
         return false;
     }
+    const std::string prefix = std::string(kFileName) + kBackupTempInfix;
     std::string temp;
-    if (!writeTemp(file + kBackupTempInfix, text, temp, why)) return false;
-    if (::rename(temp.c_str(), backup.c_str()) == 0) return true;
+    if (!writeTemp(dirFd, prefix.c_str(), pid, text, temp, why)) return false;
+    if (::renameat(dirFd, temp.c_str(), dirFd, backupName.c_str()) == 0) return true;
     why = errorText(errno);
-    ::unlink(temp.c_str());
+    ::unlinkat(dirFd, temp.c_str(), 0);
     return false;
 }
 
@@ -317,13 +337,14 @@ std::string serialize(const std::map<std::string, std::variant<int, bool>>& valu
 // Load
 // ---------------------------------------------------------------------------------------------------
 
-Settings::Settings(std::string folder) : folder_(folder.empty() ? defaultFolder() : std::move(folder)) { load(); }
+Settings::Settings(std::string folder)
+    : folder_(folder.empty() ? defaultFolder() : std::move(folder)), file_(joinPath(folder_, kFileName)) {
+    load();
+}
 
 Settings::~Settings() {
     if (folderFd_ >= 0) ::close(folderFd_);
 }
-
-std::string Settings::filePath() const { return joinPath(folder_, kFileName); }
 
 std::string Settings::defaultFolder() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -415,39 +436,46 @@ void Settings::load() {
 // ---------------------------------------------------------------------------------------------------
 
 bool Settings::flush() {
-    const std::string file = filePath();
+    const std::string& file = file_;
     auto fail = [&](const std::string& what) {
         warn("could not save " + file + " (" + what + "); the values are kept in memory and the file is unchanged");
         return false;
     };
     auto step = [&](const char* name) { return !hook_ || hook_(name); };
 
+    // One look at the path per save (the folder may have been removed or replaced since the last one);
+    // everything else goes through the folder's descriptor, without walking the path again.
     std::string why;
     struct stat folderStat {};
     if (!makeFolder(folder_, why, &folderStat)) return fail("the folder " + folder_ + " cannot be used: " + why);
+    if (!openFolder(static_cast<unsigned long long>(folderStat.st_dev),
+                    static_cast<unsigned long long>(folderStat.st_ino), why))
+        return fail("the folder " + folder_ + " cannot be opened: " + why);
+    const int dir = folderFd_;
+    const long pid = static_cast<long>(::getpid());
     std::string temp;
-    if (!writeTemp(file + kTempInfix, serialize(values_), temp, why)) return fail(why);
+    static const std::string tempPrefix = std::string(kFileName) + kTempInfix;
+    if (!writeTemp(dir, tempPrefix.c_str(), pid, serialize(values_), temp, why)) return fail(why);
     if (!step("temp-written")) {
-        ::unlink(temp.c_str());
+        ::unlinkat(dir, temp.c_str(), 0);
         return fail("interrupted after writing the temp file");
     }
     std::string backupWhy;
-    const bool backupOk = !mainIsGood_ || saveBackup(file, file + ".bak", backupWhy);
+    const bool backupOk = !mainIsGood_ || saveBackup(dir, file, pid, backupWhy);
     if (!step("backup-saved")) {
-        ::unlink(temp.c_str());
+        ::unlinkat(dir, temp.c_str(), 0);
         return fail("interrupted after saving the backup");
     }
-    if (::rename(temp.c_str(), file.c_str()) != 0) {
+    if (::renameat(dir, temp.c_str(), dir, kFileName) != 0) {
         const int err = errno;
-        ::unlink(temp.c_str());
+        ::unlinkat(dir, temp.c_str(), 0);
         return fail("replacing the file: " + errorText(err));
     }
     step("renamed");
     mainIsGood_ = synced_ = true;
     batchPending_ = false;
-    const auto folderDev = static_cast<unsigned long long>(folderStat.st_dev);
-    const auto folderIno = static_cast<unsigned long long>(folderStat.st_ino);
-    if (!syncFolder(folderDev, folderIno, why))
+    if (folderSyncError_ != 0) why = errorText(folderSyncError_);
+    if (folderSyncError_ != 0 || !syncFolderFd(dir, why))
         warn("saved " + file + ", but syncing the folder failed (" + why + "); a power cut may lose the change");
     else if (!backupOk)
         warn("saved " + file + ", but the backup " + file + ".bak could not be refreshed (" + backupWhy + ")");
@@ -498,32 +526,36 @@ bool Settings::Batch::close() {
     return s->flush();
 }
 
-// Syncs the folder the file was renamed in. Its descriptor is kept from one save to the next while the
-// folder at the path is the same one (an open descriptor keeps its folder's inode from being reused).
-bool Settings::syncFolder(unsigned long long dev, unsigned long long ino, std::string& why) {
-    if (folderFd_ >= 0 && (dev != folderDev_ || ino != folderIno_)) {
-        ::close(folderFd_);
-        folderFd_ = -1;
+// Makes folderFd_ the folder found at the path (device and inode `dev`, `ino`). The descriptor is kept
+// from one save to the next while the folder at the path is the same one (an open descriptor keeps its
+// folder's inode from being reused). A folder that cannot be opened for reading (no read permission)
+// is still written through an O_PATH descriptor; it cannot be synced then, and folderSyncError_ says why.
+bool Settings::openFolder(unsigned long long dev, unsigned long long ino, std::string& why) {
+    if (folderFd_ >= 0 && dev == folderDev_ && ino == folderIno_) return true;
+    if (folderFd_ >= 0) ::close(folderFd_);
+    folderFd_ = -1;
+    folderSyncError_ = 0;
+    int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 && errno != ENOENT && errno != ENOTDIR) {
+        folderSyncError_ = errno;
+        fd = ::open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     }
-    if (folderFd_ < 0) {
-        const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) {
-            why = errorText(errno);
-            return false;
-        }
-        struct stat st {};
-        if (::fstat(fd, &st) != 0 || static_cast<unsigned long long>(st.st_dev) != dev ||
-            static_cast<unsigned long long>(st.st_ino) != ino) {
-            // Replaced since it was looked at: sync this one, keep none.
-            const bool ok = syncFolderFd(fd, why);
-            ::close(fd);
-            return ok;
-        }
-        folderFd_ = fd;
-        folderDev_ = dev;
-        folderIno_ = ino;
+    if (fd < 0) {
+        why = errorText(errno);
+        return false;
     }
-    return syncFolderFd(folderFd_, why);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        why = errorText(errno);
+        ::close(fd);
+        return false;
+    }
+    // Its own identity is kept: should the folder have been replaced since the stat, this is the one now
+    // at the path, and the next save's stat tells the two apart.
+    folderFd_ = fd;
+    folderDev_ = static_cast<unsigned long long>(st.st_dev);
+    folderIno_ = static_cast<unsigned long long>(st.st_ino);
+    return true;
 }
 
 bool Settings::setIntegerForKey(const std::string& key, int value) { return set(key, value); }

@@ -591,6 +591,32 @@ TEST(SettingsWrite, SavesFollowTheFolderAtThePath) {
     EXPECT_EQ(Settings(t.path + "/moved").getIntegerForKey("n"), 2);
 }
 
+// Temp names are predictable (process id and a count), so a file already holding the next names (from
+// another store of this process, or from a process of the same id) must be neither overwritten nor
+// make the save fail.
+TEST(SettingsWrite, ASaveDoesNotTakeOverATempNameInUse) {
+    TempFolder t;
+    Settings s(t.path);
+    std::string seen;
+    s.setWriteHookForTesting([&](const std::string& step) {
+        if (step == "temp-written") seen = tempFilesIn(t.path).at(0);
+        return true;
+    });
+    ASSERT_TRUE(s.setIntegerForKey("n", 1));
+    const std::size_t dot = seen.rfind('.');
+    ASSERT_NE(dot, std::string::npos) << seen;
+    const unsigned long next = std::stoul(seen.substr(dot + 1)) + 1;
+    std::vector<std::string> taken;
+    for (unsigned long k = next; k < next + 5; ++k) {
+        taken.push_back(seen.substr(0, dot + 1) + std::to_string(k));
+        writeBytes(t.file(taken.back()), "someone else's");
+    }
+    s.setWriteHookForTesting(nullptr);
+    ASSERT_TRUE(s.setIntegerForKey("n", 2));
+    for (const std::string& name : taken) EXPECT_EQ(readBytes(t.file(name)), "someone else's") << name;
+    EXPECT_EQ(Settings(t.path).getIntegerForKey("n"), 2);
+}
+
 TEST(SettingsFolder, DefaultsToTheUsersDataFolder) {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");

@@ -64,7 +64,7 @@ public:
     };
 
     const std::string& folder() const { return folder_; }
-    std::string filePath() const;
+    const std::string& filePath() const { return file_; }
     // What the last load did: "loaded", "new" (no file yet), "backup" (main file bad, backup used),
     // "defaults" (nothing good left).
     const std::string& loadOutcome() const { return outcome_; }
@@ -87,8 +87,9 @@ private:
     void load();
     bool loadBackup(std::string& why, std::vector<std::string>& dropped);
     bool set(const std::string& key, std::variant<int, bool> value);
-    bool syncFolder(unsigned long long dev, unsigned long long ino, std::string& why);
+    bool openFolder(unsigned long long dev, unsigned long long ino, std::string& why);
     std::string folder_;
+    std::string file_;  // folder_/settings.json
     std::map<std::string, std::variant<int, bool>> values_;
     std::string outcome_;
     bool mainIsGood_ = false;  // settings.json on disk is one we loaded or wrote (so it may become the backup)
@@ -96,10 +97,11 @@ private:
     int batchDepth_ = 0;        // open batches; sets only change values_ while above 0
     bool batchPending_ = false;  // a set inside a batch changed values_ and awaits the batch's save
     WriteHook hook_;
-    // The folder opened for syncing it after each save, kept between saves while the folder found at
-    // the path is still that one (device and inode); -1 when none is open.
+    // The folder that saves write to (by names relative to it) and sync, kept between saves while the
+    // folder found at the path is still that one (device and inode); -1 when none is open.
     int folderFd_ = -1;
     unsigned long long folderDev_ = 0, folderIno_ = 0;
+    int folderSyncError_ = 0;  // why folderFd_ cannot be synced (it could only be opened as O_PATH), or 0
 };
 
 }  // namespace engine
