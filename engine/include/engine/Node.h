@@ -155,6 +155,7 @@ public:
 
 protected:
     void sortChildrenIfNeeded() const;
+    void sortAllChildren() const;
     void setRunningRecursive(bool on);
     void cleanupRecursive();
 
@@ -194,6 +195,11 @@ private:
     void addSubtreeListeners(long delta);  // on this node and every ancestor
     // Arrival counter for this node's children (z-order ties).
     unsigned childArrivals_ = 0;
+    // Set when this node was added to its parent or reordered there and the parent has not sorted its
+    // children since; the children not marked are always in drawing order among themselves.
+    bool placeChanged_ = false;
+    // How many of this node's children are so marked.
+    mutable unsigned placeChangedChildren_ = 0;
     // Stamped by the dispatcher's walk of the running scene when a touch begins.
     unsigned long touchStamp_ = 0;
     unsigned touchOrder_ = 0;
