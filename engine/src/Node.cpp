@@ -46,6 +46,7 @@ RefPtr<Node> Node::create() { return makeRef<Node>(); }
 Node::Node() = default;
 
 Node::~Node() {
+    ++treeChanges_;  // a root that goes leaves its children's listeners outside any scene
     if (scheduler_) scheduler_->removeAllForTarget(this);
     if (dispatcher_) dispatcher_->removeEventListenersForTarget(this);
     for (auto& c : children_) c->parent_ = nullptr;
@@ -71,6 +72,7 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     // Appending keeps the list sorted unless the new child's z is below the last one's.
     if (!children_.empty() && !childrenDirty_ && children_.back()->localZOrder_ > localZOrder) childrenDirty_ = true;
     children_.push_back(keep);
+    ++treeChanges_;
     if (child->subtreeListeners_) addSubtreeListeners(long(child->subtreeListeners_));
     if (running_) child->onEnter();
 }
@@ -92,6 +94,7 @@ void Node::removeChild(Node* child, bool cleanup) {
         --placeChangedChildren_;
     }
     children_.erase(it);
+    ++treeChanges_;
 }
 
 void Node::addSubtreeListeners(long delta) {
@@ -109,6 +112,7 @@ void Node::removeAllChildren() {
     old.swap(children_);
     childrenDirty_ = false;
     placeChangedChildren_ = 0;
+    ++treeChanges_;
     long listeners = 0;
     for (auto& c : old) {
         listeners += long(c->subtreeListeners_);
@@ -131,6 +135,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
         ++placeChangedChildren_;
     }
     childrenDirty_ = true;
+    ++treeChanges_;
 }
 
 const std::vector<RefPtr<Node>>& Node::getChildren() const {
