@@ -46,6 +46,7 @@ RefPtr<Node> Node::create() { return makeRef<Node>(); }
 Node::Node() = default;
 
 Node::~Node() {
+    ++treeChanges_;  // a root that goes leaves its children's listeners outside any scene
     if (scheduler_) scheduler_->removeAllForTarget(this);
     if (dispatcher_) dispatcher_->removeEventListenersForTarget(this);
     for (auto& c : children_) c->parent_ = nullptr;
@@ -66,9 +67,12 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     child->localZOrder_ = localZOrder;
     child->tag_ = tag;
     child->orderOfArrival_ = ++childArrivals_;
+    child->placeChanged_ = true;
+    ++placeChangedChildren_;
     // Appending keeps the list sorted unless the new child's z is below the last one's.
     if (!children_.empty() && !childrenDirty_ && children_.back()->localZOrder_ > localZOrder) childrenDirty_ = true;
     children_.push_back(keep);
+    ++treeChanges_;
     if (child->subtreeListeners_) addSubtreeListeners(long(child->subtreeListeners_));
     if (running_) child->onEnter();
 }
@@ -85,7 +89,12 @@ void Node::removeChild(Node* child, bool cleanup) {
     if (it == children_.end() || child->parent_ != this) return;
     if (child->subtreeListeners_) addSubtreeListeners(-long(child->subtreeListeners_));
     child->parent_ = nullptr;
+    if (child->placeChanged_) {
+        child->placeChanged_ = false;
+        --placeChangedChildren_;
+    }
     children_.erase(it);
+    ++treeChanges_;
 }
 
 void Node::addSubtreeListeners(long delta) {
@@ -102,8 +111,13 @@ void Node::removeAllChildren() {
     std::vector<RefPtr<Node>> old;
     old.swap(children_);
     childrenDirty_ = false;
+    placeChangedChildren_ = 0;
+    ++treeChanges_;
     long listeners = 0;
-    for (auto& c : old) listeners += long(c->subtreeListeners_);
+    for (auto& c : old) {
+        listeners += long(c->subtreeListeners_);
+        c->placeChanged_ = false;
+    }
     if (listeners) addSubtreeListeners(-listeners);
     for (auto& c : old) {
         if (c->running_) c->onExit();
@@ -116,7 +130,12 @@ void Node::reorderChild(Node* child, int localZOrder) {
     if (!child || child->parent_ != this) return;
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = ++childArrivals_;
+    if (!child->placeChanged_) {
+        child->placeChanged_ = true;
+        ++placeChangedChildren_;
+    }
     childrenDirty_ = true;
+    ++treeChanges_;
 }
 
 const std::vector<RefPtr<Node>>& Node::getChildren() const {
@@ -130,31 +149,105 @@ Node* Node::getChildByTag(int tag) const {
     return nullptr;
 }
 
+namespace {
+// A child's place among its siblings as one number: z with its sign bit flipped orders as unsigned the
+// way z orders as signed; the arrival breaks ties.
+inline uint64_t siblingKey(const Node* c) {
+    return (uint64_t(uint32_t(c->getLocalZOrder()) ^ 0x80000000u) << 32) | c->getOrderOfArrival();
+}
+
+struct SortEntry {
+    uint64_t key;
+    std::size_t from;  // where the child is found
+};
+
+inline bool byKey(const SortEntry& a, const SortEntry& b) { return a.key < b.key; }
+}  // namespace
+
 void Node::sortChildrenIfNeeded() const {
     if (!childrenDirty_) return;
     childrenDirty_ = false;
-    // (z-order, arrival) is unique among siblings, so every sort gives the same order. Insertion sort
-    // suits the usual list, nearly sorted (a child or two changed their place); a list that many
-    // children left (a new deal restacks the cards) is handed to std::sort once the insertion sort has
-    // moved more than a few times as many places as there are children.
-    auto before = [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
-        if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ < b->localZOrder_;
-        return a->orderOfArrival_ < b->orderOfArrival_;
-    };
+    // (z-order, arrival) is unique among siblings, so every sort gives the same order. Children not marked
+    // (neither added nor reordered since the last sort) are still in order among themselves. When the
+    // marked ones are few (a turn moves a few dozen cards) they are taken out, sorted on their own and
+    // merged back; otherwise the whole list is sorted.
     const std::size_t n = children_.size();
-    std::size_t budget = 4 * n;
-    for (std::size_t i = 1; i < n; ++i) {
-        if (!before(children_[i], children_[i - 1])) continue;
-        RefPtr<Node> moving = std::move(children_[i]);
-        std::size_t j = i;
-        for (; j > 0 && before(moving, children_[j - 1]); --j) children_[j] = std::move(children_[j - 1]);
-        children_[j] = std::move(moving);
-        const std::size_t moved = i - j;
-        if (moved >= budget) {
-            std::sort(children_.begin(), children_.end(), before);
+    const std::size_t marked = placeChangedChildren_;
+    placeChangedChildren_ = 0;
+    if (marked == 0) return;
+    constexpr std::size_t kFew = 64;
+    if (marked <= kFew) {
+        RefPtr<Node> moved[kFew];
+        SortEntry e[kFew];  // key and place in `moved`
+        std::size_t kept = 0, m = 0;
+        bool tooMany = false;  // never when the count is right; then everything is sorted below
+        for (std::size_t i = 0; i < n; ++i) {
+            Node* c = children_[i].get();
+            if (c->placeChanged_ && m == kFew) tooMany = true;
+            if (c->placeChanged_ && !tooMany) {
+                c->placeChanged_ = false;
+                e[m] = {siblingKey(c), m};
+                moved[m++].swap(children_[i]);  // (swaps into empty slots: no counting)
+            } else {
+                if (kept != i) children_[kept].swap(children_[i]);
+                ++kept;
+            }
+        }
+        if (tooMany) {
+            for (std::size_t j = 0; j < m; ++j) children_[kept++].swap(moved[j]);
+            sortAllChildren();
             return;
         }
-        budget -= moved;
+        std::sort(e, e + m, byKey);
+        // Merge from the back into the free slots at the end.
+        std::size_t w = n, i = kept, j = m;
+        uint64_t keptKey = i > 0 ? siblingKey(children_[i - 1].get()) : 0;
+        while (j > 0) {
+            if (i > 0 && keptKey > e[j - 1].key) {
+                --i;
+                children_[--w].swap(children_[i]);
+                if (i > 0) keptKey = siblingKey(children_[i - 1].get());
+            } else {
+                --j;
+                children_[--w].swap(moved[e[j].from]);
+            }
+        }
+        return;
+    }
+    sortAllChildren();
+}
+
+// The keys are read once into a compact list, which is sorted in place of the children and then applied
+// to them; every mark is cleared.
+void Node::sortAllChildren() const {
+    const std::size_t n = children_.size();
+    constexpr std::size_t kInPlace = 256;
+    SortEntry inPlace[kInPlace];
+    std::vector<SortEntry> large;
+    SortEntry* e = inPlace;
+    if (n > kInPlace) {
+        large.resize(n);
+        e = large.data();
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        children_[i]->placeChanged_ = false;
+        e[i] = {siblingKey(children_[i].get()), i};
+    }
+    std::sort(e, e + n, byKey);
+    // Place the children: slot i takes the child that was at e[i].from, following each cycle of the
+    // permutation (a slot done is marked by pointing at itself).
+    for (std::size_t i = 0; i < n; ++i) {
+        if (e[i].from == i) continue;
+        RefPtr<Node> first = std::move(children_[i]);
+        std::size_t j = i;
+        while (e[j].from != i) {
+            const std::size_t k = e[j].from;
+            children_[j] = std::move(children_[k]);
+            e[j].from = j;
+            j = k;
+        }
+        children_[j] = std::move(first);
+        e[j].from = j;
     }
 }
 

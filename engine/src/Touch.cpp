@@ -1,9 +1,10 @@
 // The touch dispatcher (see the dispatch rule in Touch.h).
 //
-// When a touch begins, the running scene is walked in drawing order (invisible subtrees included, at the
-// place they would be drawn) and every node is stamped with its position in that order; listeners whose
-// node was not stamped are not in the running scene and are skipped. The rest are asked from the last
-// drawn to the first; listeners of one node in the order they were added.
+// When a touch begins, the running scene is walked in reverse drawing order (invisible subtrees included,
+// at the place they would be drawn) and the listeners of each node met are listed, those of one node in
+// the order they were added; listeners of nodes outside the running scene are never met. That list is
+// kept and used again for the next touches while the tree has not changed (no node made or destroyed,
+// no child added, removed or reordered, no listener added or removed) and the scene is the same.
 #include "engine/Touch.h"
 
 #include <algorithm>
@@ -26,11 +27,18 @@ EventDispatcher::~EventDispatcher() {
 // Detaches a listener from its node (the node's counts follow); the caller drops it from the list.
 void EventDispatcher::unlink(EventListenerTouchOneByOne* listener) {
     listener->registered_ = false;
+    ++Node::treeChanges_;
     if (Node* n = listener->node_) {
+        for (EventListenerTouchOneByOne** at = &n->firstListener_; *at; at = &(*at)->nextOnNode_)
+            if (*at == listener) {
+                *at = listener->nextOnNode_;
+                break;
+            }
         if (n->listenerCount_ > 0 && --n->listenerCount_ == 0) n->dispatcher_ = nullptr;
         n->addSubtreeListeners(-1);
     }
     listener->node_ = nullptr;
+    listener->nextOnNode_ = nullptr;
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListenerTouchOneByOne* listener, Node* node) {
@@ -38,6 +46,11 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListenerTouchO
     if (node->dispatcher_ && node->dispatcher_ != this) node->dispatcher_->removeEventListenersForTarget(node);
     listener->node_ = node;
     listener->registered_ = true;
+    listener->nextOnNode_ = nullptr;
+    EventListenerTouchOneByOne** at = &node->firstListener_;
+    while (*at) at = &(*at)->nextOnNode_;
+    *at = listener;
+    ++Node::treeChanges_;
     node->dispatcher_ = this;
     ++node->listenerCount_;
     node->addSubtreeListeners(1);
@@ -73,52 +86,48 @@ EventDispatcher::Active* EventDispatcher::find(int id) {
     return nullptr;
 }
 
-// Subtrees without listeners are skipped: only the relative order of listeners' nodes matters.
-void EventDispatcher::stampDrawingOrder(Node* node, unsigned& counter) {
-    node->touchStamp_ = stamp_;
-    if (node->subtreeListeners_ == node->listenerCount_) {  // nothing below: no need to sort
-        node->touchOrder_ = counter++;
-        return;
-    }
+// Subtrees without listeners are skipped: only the relative order of listeners' nodes matters. A node's
+// children are sorted where it has listeners below it (and only there), as drawing would sort them; a
+// node with none below is listed without a call of its own.
+inline void EventDispatcher::listOwn(Node* node, std::vector<EventListenerTouchOneByOne*>& out) {
+    if (node->dispatcher_ != this) return;
+    for (EventListenerTouchOneByOne* l = node->firstListener_; l; l = l->nextOnNode_) out.push_back(l);
+}
+
+void EventDispatcher::collect(Node* node, std::vector<EventListenerTouchOneByOne*>& out) {
     node->sortChildrenIfNeeded();
     const auto& kids = node->children_;
-    std::size_t i = 0, n = kids.size();
-    for (; i < n && kids[i]->localZOrder_ < 0; ++i)
-        if (kids[i]->subtreeListeners_) stampDrawingOrder(kids[i].get(), counter);
-    node->touchOrder_ = counter++;
-    for (; i < n; ++i)
-        if (kids[i]->subtreeListeners_) stampDrawingOrder(kids[i].get(), counter);
+    std::size_t behind = 0;  // children with negative z, drawn before the node itself
+    while (behind < kids.size() && kids[behind]->localZOrder_ < 0) ++behind;
+    auto visit = [&](Node* kid) {
+        if (!kid->subtreeListeners_) return;
+        if (kid->subtreeListeners_ == kid->listenerCount_) listOwn(kid, out);  // nothing below: no need to sort
+        else collect(kid, out);
+    };
+    for (std::size_t i = kids.size(); i > behind; --i) visit(kids[i - 1].get());
+    listOwn(node, out);
+    for (std::size_t i = behind; i > 0; --i) visit(kids[i - 1].get());
 }
 
 void EventDispatcher::touchBegan(Node* root, int id, Vec2 location) {
     if (find(id)) finish(id, location, true);  // a stale touch with that id ends first
     if (!root || listeners_.empty()) return;
-    ++stamp_;
-    unsigned counter = 0;
-    stampDrawingOrder(root, counter);
-
-    // Order the listeners by their node's place (bucketed by the stamp), registration order within a
-    // node, then ask from the last drawn node to the first. The outermost dispatch works in the kept
-    // scratch lists; one started from a call-back in lists of its own.
-    std::vector<Candidate> localOrder;
-    std::vector<std::size_t> localStart;
-    std::vector<RefPtr<EventListenerTouchOneByOne>> localAsked;
-    const bool outermost = dispatching_ == 0;
-    std::vector<Candidate>& order = outermost ? candidates_ : localOrder;
-    std::vector<std::size_t>& start = outermost ? starts_ : localStart;
-    std::vector<RefPtr<EventListenerTouchOneByOne>>& asked = outermost ? asked_ : localAsked;
-    order.clear();
-    for (std::size_t i = 0; i < listeners_.size(); ++i) {
-        auto* l = listeners_[i].get();
-        if (l->enabled_ && l->node_ && l->node_->touchStamp_ == stamp_) order.push_back({l->node_->touchOrder_, l});
+    if (!orderValid_ || orderRoot_ != root || orderChanges_ != Node::treeChanges_) {
+        order_.clear();
+        if (root->subtreeListeners_ == root->listenerCount_) listOwn(root, order_);
+        else collect(root, order_);
+        orderRoot_ = root;
+        orderChanges_ = Node::treeChanges_;
+        orderValid_ = true;
     }
-    // Counting sort on the reversed stamp (stable, so registration order stays within a node).
-    start.assign(std::size_t(counter) + 1, 0);
-    for (auto& c : order) ++start[counter - c.order];
-    for (std::size_t k = 1; k <= counter; ++k) start[k] += start[k - 1];  // start[k]: where key k begins
-    // Listeners are kept alive while they are asked: a call-back may remove them.
-    asked.resize(order.size());
-    for (auto& c : order) asked[start[counter - 1 - c.order]++] = c.listener;
+
+    // The listeners enabled now, kept alive while they are asked (a call-back may remove them). The
+    // outermost dispatch works in the kept scratch list; one started from a call-back in a list of its own.
+    std::vector<RefPtr<EventListenerTouchOneByOne>> localAsked;
+    std::vector<RefPtr<EventListenerTouchOneByOne>>& asked = dispatching_ == 0 ? asked_ : localAsked;
+    asked.clear();
+    for (EventListenerTouchOneByOne* l : order_)
+        if (l->enabled_) asked.emplace_back(l);
 
     RefPtr<Touch> touch(new Touch(id, location));
     Event event;

@@ -1,5 +1,9 @@
 // The node tree: drawing order by z-order and arrival, transforms and space conversion, opacity and
 // colour cascade, layers' sizes and what they draw.
+#include <algorithm>
+#include <climits>
+#include <iterator>
+#include <random>
 #include <vector>
 
 #include "engine_fixture.h"
@@ -43,6 +47,78 @@ TEST_F(NodeTest, ChildrenDrawByZOrderThenArrival) {
     EXPECT_EQ(drawn(), (std::vector<std::string>{"back", "parent", "a", "b"}));
     parent->setVisible(false);
     EXPECT_TRUE(drawn().empty()) << "an invisible node hides its subtree";
+}
+
+// Any mix of additions, reorders, moves and removals leaves the children in (z-order, arrival) order,
+// whether a few of them changed place since the last sort or most of them did. The model keeps its own
+// arrival count; z-orders span the whole int range.
+TEST_F(NodeTest, ChildrenStayInOrderThroughAnyMixOfChanges) {
+    struct Model {
+        Node* node;
+        int z;
+        unsigned arrival;
+    };
+    auto parent = Node::create(), elsewhere = Node::create();
+    std::vector<RefPtr<Node>> pool;
+    for (int i = 0; i < 150; ++i) pool.push_back(Node::create());
+    std::vector<Model> model;
+    unsigned arrivals = 0;
+    std::mt19937 rng(12345);
+    const int zs[] = {INT_MIN, -3, -1, 0, 0, 0, 1, 2, 7, INT_MAX};
+    auto pick = [&](std::size_t n) { return std::size_t(rng() % n); };
+    auto find = [&](Node* n) {
+        return std::find_if(model.begin(), model.end(), [&](const Model& m) { return m.node == n; });
+    };
+    struct Batch {
+        int changes;
+        bool clearFirst;
+    };
+    // Batches of a few changes, of more than a sort takes apart from the rest, and restarts from empty.
+    const Batch batches[] = {{120, false}, {3, false}, {20, false}, {1, false},  {90, false},
+                             {40, false},  {0, false}, {64, false}, {65, false}, {30, true}, {8, false}};
+    for (const Batch& batch : batches) {
+        if (batch.clearFirst) {
+            parent->removeAllChildren();
+            model.clear();
+        }
+        for (int k = 0; k < batch.changes; ++k) {
+            Node* n = pool[pick(pool.size())].get();
+            const int z = zs[pick(std::size(zs))];
+            auto it = find(n);
+            switch (pick(5)) {
+                case 0:
+                case 1:  // added (or added again: a new arrival)
+                    parent->addChild(n, z);
+                    if (it != model.end()) model.erase(it);
+                    model.push_back({n, z, ++arrivals});
+                    break;
+                case 2:  // reordered, through either call
+                    if (it == model.end()) break;
+                    if (k % 2) parent->reorderChild(n, z);
+                    else n->setLocalZOrder(z);
+                    it->z = z;
+                    it->arrival = ++arrivals;
+                    break;
+                case 3:  // taken to another parent
+                    if (it == model.end()) break;
+                    elsewhere->addChild(n);
+                    model.erase(it);
+                    break;
+                default:  // removed
+                    if (it == model.end()) break;
+                    n->removeFromParent();
+                    model.erase(it);
+                    break;
+            }
+        }
+        std::sort(model.begin(), model.end(), [](const Model& a, const Model& b) {
+            return a.z != b.z ? a.z < b.z : a.arrival < b.arrival;
+        });
+        std::vector<Node*> want, got;
+        for (auto& m : model) want.push_back(m.node);
+        for (auto& c : parent->getChildren()) got.push_back(c.get());
+        ASSERT_EQ(got, want) << "after a batch of " << batch.changes;
+    }
 }
 
 TEST_F(NodeTest, AnchorPositionAndScaleMakeTheTransform) {

@@ -1,5 +1,6 @@
 // The touch dispatcher: who is asked first (drawing order, not visibility), claims, swallowing, and
 // listeners that go away.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,83 @@ TEST_F(TouchTest, AListenerRemovedDuringTheBeganDispatchIsNotAsked) {
     };
     harness.tap(Vec2(1, 1));
     EXPECT_EQ(log, (std::vector<std::string>{"high.began"}));
+}
+
+// The order found for one touch is used again for the next ones only while nothing moved: every kind of
+// change between two taps shows in the second.
+TEST_F(TouchTest, EachChangeBetweenTapsShowsInTheNextTap) {
+    auto* dispatcher = director()->getEventDispatcher();
+    auto a = probe(scene.get(), "a", 0, false, false);
+    auto b = probe(scene.get(), "b", 1, false, false);
+    auto box = Node::create();
+    scene->addChild(box.get(), 2);
+    auto c = probe(box.get(), "c", 0, false, false);
+    Probe d, e;
+    auto extra = EventListenerTouchOneByOne::create();
+    extra->onTouchBegan = [this](Touch*, Event*) { log.push_back("a.extra"); return false; };
+    auto other = Scene::create();
+    auto x = probe(other.get(), "x", 0, false, false);
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        std::vector<std::string> asked;
+    };
+    const Step steps[] = {
+        {"nothing", [] {}, {"c", "b", "a"}},
+        {"nothing again", [] {}, {"c", "b", "a"}},
+        {"z-order set", [&] { a.node->setLocalZOrder(5); }, {"a", "c", "b"}},
+        {"reordered to the same z", [&] { scene->reorderChild(b.node.get(), 1); }, {"a", "c", "b"}},
+        {"child added", [&] { d = probe(box.get(), "d", -1, false, false); }, {"a", "c", "d", "b"}},
+        {"child removed", [&] { c.node->removeFromParent(); }, {"a", "d", "b"}},
+        {"subtree moved", [&] { a.node->addChild(box.get(), -1); }, {"a", "d", "b"}},
+        {"subtree moved above", [&] { a.node->reorderChild(box.get(), 1); }, {"d", "a", "b"}},
+        {"listener added", [&] { dispatcher->addEventListenerWithSceneGraphPriority(extra.get(), a.node.get()); },
+         {"d", "a", "a.extra", "b"}},
+        {"listener removed", [&] { dispatcher->removeEventListener(a.listener.get()); }, {"d", "a.extra", "b"}},
+        {"listener disabled", [&] { b.listener->setEnabled(false); }, {"d", "a.extra"}},
+        {"listener enabled", [&] { b.listener->setEnabled(true); }, {"d", "a.extra", "b"}},
+        {"children cleared", [&] { a.node->removeAllChildren(); }, {"a.extra", "b"}},
+        {"node with a listener destroyed", [&] {
+             b.node->removeFromParent();
+             b.node.reset();
+             e = probe(scene.get(), "e", -2, false, false);
+         }, {"a.extra", "e"}},
+    };
+    auto asked = [&] {
+        std::vector<std::string> names;
+        for (auto& entry : log)
+            names.push_back(entry.size() > 6 && entry.substr(entry.size() - 6) == ".began"
+                                ? entry.substr(0, entry.size() - 6) : entry);
+        log.clear();
+        return names;
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        harness.tap(Vec2(1, 1));
+        EXPECT_EQ(asked(), step.asked) << "after: " << step.change;
+    }
+    // Another root: its own listeners only, and back.
+    dispatcher->touchBegan(other.get(), 7, Vec2(1, 1));
+    dispatcher->touchEnded(7, Vec2(1, 1));
+    EXPECT_EQ(asked(), (std::vector<std::string>{"x"}));
+    harness.tap(Vec2(1, 1));
+    EXPECT_EQ(asked(), (std::vector<std::string>{"a.extra", "e"}));
+}
+
+// Which listeners are enabled counts when the touch begins: one enabled by a call-back of that touch is
+// asked from the next touch on.
+TEST_F(TouchTest, AListenerEnabledDuringTheBeganDispatchIsAskedFromTheNextTouch) {
+    auto low = probe(scene.get(), "low", 0, false, false);
+    auto high = probe(scene.get(), "high", 1, false, false);
+    low.listener->setEnabled(false);
+    high.listener->onTouchBegan = [&](Touch*, Event*) {
+        log.push_back("high.began");
+        low.listener->setEnabled(true);
+        return false;
+    };
+    harness.tap(Vec2(1, 1));
+    harness.tap(Vec2(1, 1));
+    EXPECT_EQ(log, (std::vector<std::string>{"high.began", "high.began", "low.began"}));
 }
 
 TEST_F(TouchTest, TheTouchCarriesItsLocations) {

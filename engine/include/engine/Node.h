@@ -36,6 +36,7 @@ class Action;
 class Director;
 class DrawList;
 class EventDispatcher;
+class EventListenerTouchOneByOne;
 class Scheduler;
 
 class Node : public Ref {
@@ -155,6 +156,7 @@ public:
 
 protected:
     void sortChildrenIfNeeded() const;
+    void sortAllChildren() const;
     void setRunningRecursive(bool on);
     void cleanupRecursive();
 
@@ -186,17 +188,25 @@ private:
     // The scheduler holding this node's actions and timers (null when it holds none), and how many.
     Scheduler* scheduler_ = nullptr;
     unsigned scheduledCount_ = 0;
-    // The dispatcher holding listeners of this node (null when none), and how many.
+    // The dispatcher holding listeners of this node (null when none), how many, and the first of them
+    // (they chain on in the order they were added).
     EventDispatcher* dispatcher_ = nullptr;
     unsigned listenerCount_ = 0;
+    EventListenerTouchOneByOne* firstListener_ = nullptr;
     // Listeners on this node and its whole subtree (the dispatcher's walk skips subtrees without any).
     unsigned subtreeListeners_ = 0;
     void addSubtreeListeners(long delta);  // on this node and every ancestor
     // Arrival counter for this node's children (z-order ties).
     unsigned childArrivals_ = 0;
-    // Stamped by the dispatcher's walk of the running scene when a touch begins.
-    unsigned long touchStamp_ = 0;
-    unsigned touchOrder_ = 0;
+    // Set when this node was added to its parent or reordered there and the parent has not sorted its
+    // children since; the children not marked are always in drawing order among themselves.
+    bool placeChanged_ = false;
+    // How many of this node's children are so marked.
+    mutable unsigned placeChangedChildren_ = 0;
+    // Counts every change that can move a listener in the drawing order of any tree: a node destroyed, a
+    // child added or removed, a z-order set, a listener added or removed (counted by the dispatcher). The
+    // touch dispatcher keeps its order of listeners while this stays put.
+    static inline unsigned long treeChanges_ = 0;
 };
 
 // A scene: the root of a tree that the director runs. Content size = the frame; anchor ignored.

@@ -60,6 +60,7 @@ private:
     bool swallow_ = false;
     bool enabled_ = true;
     Node* node_ = nullptr;
+    EventListenerTouchOneByOne* nextOnNode_ = nullptr;  // the node's next listener, in the order added
     bool registered_ = false;
 };
 
@@ -92,19 +93,19 @@ private:
         std::vector<RefPtr<EventListenerTouchOneByOne>> claimers;
     };
     Active* find(int id);
-    void stampDrawingOrder(Node* node, unsigned& counter);
+    void collect(Node* node, std::vector<EventListenerTouchOneByOne*>& out);
+    void listOwn(Node* node, std::vector<EventListenerTouchOneByOne*>& out);
     void finish(int id, Vec2 location, bool cancelled);
     void unlink(EventListenerTouchOneByOne* listener);
     std::vector<RefPtr<EventListenerTouchOneByOne>> listeners_;
     std::vector<Active> active_;
-    unsigned long stamp_ = 0;
-    // Scratch for touchBegan, kept to avoid allocating on every touch.
-    struct Candidate {
-        unsigned order;
-        EventListenerTouchOneByOne* listener;
-    };
-    std::vector<Candidate> candidates_;
-    std::vector<std::size_t> starts_;
+    // The listeners of the running scene in the order they are asked (enabled or not), as collected for
+    // `orderRoot_` when the tree's change count was `orderChanges_`; reused while neither has moved.
+    std::vector<EventListenerTouchOneByOne*> order_;
+    Node* orderRoot_ = nullptr;
+    unsigned long orderChanges_ = 0;
+    bool orderValid_ = false;
+    // Scratch for the outermost touchBegan, kept to avoid allocating on every touch.
     std::vector<RefPtr<EventListenerTouchOneByOne>> asked_;
     int dispatching_ = 0;
 };
