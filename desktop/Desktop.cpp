@@ -6,10 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "BenchTrace.h"
 #include "Options.h"
+#include "StartPictures.h"
 #include "app/GameApp.h"
+#include "engine/FontSystem.h"
 #include "sdl/SdlPlatform.h"
 #include "table/GameDesk.h"
 #include "ui/Controls.h"
@@ -26,6 +29,14 @@ void tapAt(Vec2 p) {
     const int id = 99;  // a touch of its own, apart from the mouse's
     d->touchBegan(director->getRunningScene(), id, p);
     d->touchEnded(id, p);
+}
+
+// Lays out a line in the table's font while the splash is up, so that the table's labels find the
+// font's faces (and the fallback face of the interface's script) open when the table is built.
+void warmUpFonts(int language) {
+    std::string sample = "AZaz09 -+:,.!?%";
+    sample += language == 3 ? "\u70b9\u3042" : language >= 1 && language <= 2 ? "\u70b9\u6578" : language == 4 ? "\uc810" : "";
+    FontSystem::instance().layout(sample, "Arial", 40, 0, TextHAlignment::LEFT);
 }
 
 }  // namespace
@@ -93,7 +104,7 @@ int runDesktop(const std::string& programPath, const std::vector<std::string>& a
     app.setSettingsFolder(dataDir);
 
     sdl::Options po;
-    po.windowSize = o.size ? *o.size : (offscreen ? Size(1242, 2208) : sdl::Platform::defaultWindowSize());
+    po.windowSize = o.size ? *o.size : Size(0, 0);  // 0 × 0: fits the desktop (1242 × 2208 offscreen)
     po.offscreen = offscreen;
     po.speed = o.speed;
     po.fullscreen = o.fullscreen;
@@ -101,31 +112,44 @@ int runDesktop(const std::string& programPath, const std::vector<std::string>& a
     po.resourcesDir = resources;
     int code = 0;
     {
+        // The font system (fontconfig's configuration and font list) starts on another core meanwhile;
+        // the game's launch is the first to use it.
+        std::thread fonts([] { FontSystem::instance(); });
         sdl::Platform platform(po);
-        if (!platform.open()) {
-            code = 1;
-        } else if (!platform.launch(app)) {
+        const int language = GameApp::languageSetting(app.getCurrentLanguage());
+        // The splash, the title face and the first deal's table decode on other cores from here on,
+        // while the display connection is made and the window opens.
+        if (!offscreen) platform.preloadPictures(startPictures(language));
+        Autoplayer autoplayer;
+        if (o.autoplay) platform.onFrame = [&](double now) { autoplayer.tick(now); };
+        auto trace = installBenchTrace(platform);  // only with GOSTOP_BENCH_TRACE set
+        platform.onFirstFrameShown = [language] { warmUpFonts(language); };
+        platform.onKey = [&](const sdl::KeyEvent& k) {
+            if (k.ctrl && k.key == "Q") {
+                platform.quit();
+                return true;
+            }
+            if (k.key == "F11") {
+                platform.toggleFullscreen();
+                return true;
+            }
+            if (auto p = ui::pointForKey(GameApp::desk(), k.key)) {
+                tapAt(*p);
+                return true;
+            }
+            return false;
+        };
+        // The game is launched before the window opens, as its first scene needs no window: the
+        // splash's second runs from the moment the splash is made, also while the window opens.
+        platform.frameSize();  // connects to the display when the window's size is to fit it
+        fonts.join();
+        if (!platform.launch(app)) {
             std::fprintf(stderr, "gostop: the game could not start\n");
             code = 1;
+        } else if (trace("launched"), !platform.open()) {
+            code = 1;
         } else {
-            Autoplayer autoplayer;
-            installBenchTrace(platform, int(po.windowSize.height));  // only with GOSTOP_BENCH_TRACE set
-            if (o.autoplay) platform.onFrame = [&](double now) { autoplayer.tick(now); };
-            platform.onKey = [&](const sdl::KeyEvent& k) {
-                if (k.ctrl && k.key == "Q") {
-                    platform.quit();
-                    return true;
-                }
-                if (k.key == "F11") {
-                    platform.toggleFullscreen();
-                    return true;
-                }
-                if (auto p = ui::pointForKey(GameApp::desk(), k.key)) {
-                    tapAt(*p);
-                    return true;
-                }
-                return false;
-            };
+            trace("window-open");
             if (offscreen) {
                 platform.advanceTo(*o.at);
                 platform.renderFrame();

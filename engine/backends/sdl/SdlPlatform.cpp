@@ -1,4 +1,4 @@
-// Map: helpers (CPU clock, graphics device, picture decoding) · sound sinks · Impl: pictures, glyphs,
+// Map: helpers (CPU clock, graphics device, picture decoding, decoding ahead) · sound sinks · Impl: pictures, glyphs,
 // the software path's scaled copies, drawing a command (software and hardware), the frame signature
 // and changed region, drawing and presenting a frame · Platform: open, launch, render, offscreen
 // clock, screenshots · input and the window's frame loop.
@@ -15,7 +15,9 @@
 //   scaled while it is drawn, without making anything. Pictures whose every pixel is opaque are copied
 //   without blending while they are drawn fully opaque.
 // Either way pictures are converted once, when loaded, to ARGB8888, and the pictures a frame needs
-// first are decoded in parallel.
+// first are decoded in parallel. Pictures can also be decoded ahead on worker threads (the first scene's
+// from launch on, and any the program names), so that the frame that first shows them only takes them;
+// at a change of scene the large pictures the new scene does not show are let go.
 //
 // The window's frame loop draws a frame only when its draw list differs from the one on screen, and
 // with the software path redraws and presents only the region that changed (the bounding rectangle of
@@ -33,13 +35,18 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -121,6 +128,88 @@ Decoded decodePicture(const std::string& path) {
     }
     return d;
 }
+
+// Decodes pictures on worker threads ahead of the frame that first shows them (the splash while the
+// window opens, the title face and the table while the splash is up). A frame that needs a picture still
+// being decoded waits for it; one still waiting in the queue is decoded by the frame itself.
+class PictureLoader {
+public:
+    ~PictureLoader() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            queue_.clear();
+        }
+        for (auto& t : threads_) t.join();
+        for (auto& [path, job] : jobs_)
+            if (job.result.surface) SDL_FreeSurface(job.result.surface);
+    }
+
+    // Queues the pictures (paths) not asked for yet, first come first decoded.
+    void request(const std::vector<std::string>& paths) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const std::string& p : paths)
+            if (jobs_.try_emplace(p).second) queue_.push_back(p);
+        if (active_ == 0) {  // the workers of earlier requests have all finished
+            for (auto& t : threads_) t.join();
+            threads_.clear();
+        }
+        unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        // Leaves a core to the frame loop (and the display connection being made meanwhile).
+        std::size_t most = std::clamp<std::size_t>(cores - 1, 1, 4);
+        while (active_ < most && active_ < queue_.size()) {
+            ++active_;
+            threads_.emplace_back([this] { work(); });
+        }
+    }
+
+    // The picture at `path`, decoded (waiting for a worker that has it in hand); nothing when it was
+    // never asked for (or has been taken already).
+    std::optional<Decoded> take(const std::string& path) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        auto it = jobs_.find(path);
+        if (it == jobs_.end()) return std::nullopt;
+        if (!it->second.started) {
+            queue_.erase(std::find(queue_.begin(), queue_.end(), path));
+            jobs_.erase(it);
+            lock.unlock();
+            return decodePicture(path);
+        }
+        done_.wait(lock, [&] { return it->second.done; });
+        Decoded d = it->second.result;
+        jobs_.erase(it);
+        return d;
+    }
+
+private:
+    struct Job {
+        bool started = false, done = false;
+        Decoded result;
+    };
+
+    void work() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!queue_.empty()) {
+            std::string path = std::move(queue_.front());
+            queue_.pop_front();
+            jobs_[path].started = true;
+            lock.unlock();
+            Decoded d = decodePicture(path);
+            lock.lock();
+            Job& job = jobs_[path];  // only take() erases a started job, after it is done
+            job.result = d;
+            job.done = true;
+            done_.notify_all();
+        }
+        --active_;
+    }
+
+    mutable std::mutex mutex_;
+    std::condition_variable done_;
+    std::unordered_map<std::string, Job> jobs_;  // by path: queued, being decoded, or decoded and not taken
+    std::deque<std::string> queue_;
+    std::vector<std::thread> threads_;
+    std::size_t active_ = 0;
+};
 
 // Plays effects through SDL_mixer; each file is loaded on first use and then kept. The device is
 // opened on the first sound or right after the first frame is on screen, whichever comes first, so
@@ -263,6 +352,8 @@ struct Platform::Impl {
     std::size_t scaledBytes = 0, scaledBudget = 0;
     std::unique_ptr<AudioSink> audio;
     MixerSink* mixer = nullptr;  // audio, when it is the mixer
+    PictureLoader loader;
+    const void* shownScene = nullptr;  // the scene of the frame on screen (only compared)
     std::vector<SDL_Rect> clips;  // software: [0] is the region being drawn
     FrameRecord shown, next;
     bool sdlStarted = false, ttfStarted = false, imgStarted = false;
@@ -326,7 +417,8 @@ struct Platform::Impl {
         if (!tex || !tex->isValid()) return nullptr;
         auto it = pictures.find(tex->getPath());
         if (it != pictures.end()) return &it->second;
-        Decoded d = decodePicture(tex->getPath());
+        std::optional<Decoded> ahead = loader.take(tex->getPath());
+        Decoded d = ahead ? *ahead : decodePicture(tex->getPath());
         return &addPicture(tex, d);
     }
 
@@ -345,8 +437,12 @@ struct Platform::Impl {
         if (missing.size() < 2) return;  // one picture is decoded where it is drawn
         std::vector<Decoded> out(missing.size());
         std::atomic<std::size_t> next{0};
-        auto work = [&] {
-            for (std::size_t i = next++; i < missing.size(); i = next++) out[i] = decodePicture(missing[i]->getPath());
+        auto work = [&] {  // those decoded ahead (or being decoded) come from the loader
+            for (std::size_t i = next++; i < missing.size(); i = next++) {
+                const std::string& path = missing[i]->getPath();
+                std::optional<Decoded> ahead = loader.take(path);
+                out[i] = ahead ? *ahead : decodePicture(path);
+            }
         };
         unsigned cores = std::max(1u, std::thread::hardware_concurrency());
         std::size_t helpers = std::min<std::size_t>({missing.size(), cores, 8}) - 1;
@@ -381,6 +477,44 @@ struct Platform::Impl {
         }
         for (auto it = scaled.begin(); it != scaled.end();) {
             if (gone.count(it->first.source) || it->second.lastFrame < before) {
+                scaledBytes -= it->second.bytes;
+                if (it->second.pixels) SDL_FreeSurface(it->second.pixels);
+                it = scaled.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    // Queues the pictures at these paths that are not loaded yet for decoding on other cores.
+    void decodeAhead(const std::vector<std::string>& paths) {
+        if (!imgStarted) {
+            IMG_Init(IMG_INIT_PNG);  // before the workers use it
+            imgStarted = true;
+        }
+        std::vector<std::string> wanted;
+        for (const std::string& p : paths)
+            if (!pictures.count(p)) wanted.push_back(p);
+        loader.request(wanted);
+    }
+
+    // At a change of scene: the large pictures the new scene does not show (the splash's) are let go
+    // at once rather than five seconds later, and loaded again if they are ever shown again.
+    void releaseUnshown() {
+        std::unordered_set<const Picture*> gone;
+        for (auto it = pictures.begin(); it != pictures.end();) {
+            Picture& p = it->second;
+            if (!p.keep && p.bytes >= kLargePicture && p.lastFrame < frame) {
+                gone.insert(&p);
+                released.insert(it->first);
+                release(p);
+                it = pictures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto it = scaled.begin(); it != scaled.end();) {
+            if (gone.count(it->first.source)) {
                 scaledBytes -= it->second.bytes;
                 if (it->second.pixels) SDL_FreeSurface(it->second.pixels);
                 it = scaled.erase(it);
@@ -887,15 +1021,17 @@ struct Platform::Impl {
         SDL_RenderPresent(renderer);
     }
 
-    // Draws the list where it differs from the frame drawn last (everything when `all`); false when
-    // nothing had to be drawn.
-    bool drawChanges(const DrawList& list, bool all) {
+    // Draws the list of `scene` where it differs from the frame drawn last (everything when `all`);
+    // false when nothing had to be drawn.
+    bool drawChanges(const DrawList& list, bool all, const void* scene) {
         record(list, next);
         SDL_Rect region = all ? SDL_Rect{0, 0, frameW, frameH} : changedRegion();
         if (region.w <= 0 || region.h <= 0) return false;
         bool whole = region.w == frameW && region.h == frameH;
         draw(list, software && !whole ? &region : nullptr);
         std::swap(shown, next);
+        if (scene != shownScene && shownScene) releaseUnshown();
+        shownScene = scene;
         return true;
     }
 
@@ -913,20 +1049,44 @@ struct Platform::Impl {
     }
 };
 
-Platform::Platform(Options options) : impl_(std::make_unique<Impl>()), options_(std::move(options)) {}
-
-Platform::~Platform() = default;
-
-bool Platform::open() {
-    Impl& m = *impl_;
+Platform::Platform(Options options) : impl_(std::make_unique<Impl>()), options_(std::move(options)) {
 #ifdef __GLIBC__
     // Pictures are large blocks that come and go (decoded, converted, scaled): taken from the system
     // directly, their memory goes back to it when they are freed instead of staying behind as holes in
     // the heap (a fixed threshold also stops the C library from raising it after each large free).
     mallopt(M_MMAP_THRESHOLD, 512 * 1024);
 #endif
-    m.frameW = int(options_.windowSize.width);
-    m.frameH = int(options_.windowSize.height);
+    // The sound sink exists from the start, so that the game may be launched before the window opens.
+    if (options_.offscreen) {
+        impl_->audio = std::make_unique<SilentSink>();
+    } else {
+        auto mixer = std::make_unique<MixerSink>();
+        impl_->mixer = mixer.get();
+        impl_->audio = std::move(mixer);
+    }
+}
+
+Size Platform::frameSize() {
+    if (options_.windowSize.width <= 0 || options_.windowSize.height <= 0)
+        options_.windowSize = options_.offscreen ? Size(1242, 2208) : defaultWindowSize();
+    return options_.windowSize;
+}
+
+void Platform::preloadPictures(const std::vector<std::string>& fileNames) {
+    TextureCache names(options_.resourcesDir);
+    std::vector<std::string> paths;
+    for (const std::string& f : fileNames)
+        if (std::string p = names.fullPathFor(f); !p.empty()) paths.push_back(p);
+    impl_->decodeAhead(paths);
+}
+
+Platform::~Platform() = default;
+
+bool Platform::open() {
+    Impl& m = *impl_;
+    Size size = frameSize();
+    m.frameW = int(size.width);
+    m.frameH = int(size.height);
     if (options_.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     Uint32 flags = options_.offscreen ? 0 : SDL_INIT_VIDEO | SDL_INIT_EVENTS;
     if (SDL_Init(flags) != 0) {
@@ -939,7 +1099,7 @@ bool Platform::open() {
         return false;
     }
     m.ttfStarted = true;
-    IMG_Init(IMG_INIT_PNG);
+    if (!m.imgStarted) IMG_Init(IMG_INIT_PNG);
     m.imgStarted = true;
     // Scaled copies (software path): room for three screens of pixels.
     m.scaledBudget = std::size_t(3) * std::size_t(m.frameW) * std::size_t(m.frameH) * 4;
@@ -955,7 +1115,6 @@ bool Platform::open() {
             std::fprintf(stderr, "gostop: cannot make a renderer: %s\n", SDL_GetError());
             return false;
         }
-        m.audio = std::make_unique<SilentSink>();
         return true;
     }
 
@@ -994,9 +1153,6 @@ bool Platform::open() {
             SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
         }
     }
-    auto mixer = std::make_unique<MixerSink>();
-    m.mixer = mixer.get();
-    m.audio = std::move(mixer);
     return true;
 }
 
@@ -1004,17 +1160,33 @@ bool Platform::launch(Application& app) {
     app_ = &app;
     app.makeCurrent();
     Director* director = app.getDirector();
-    director->setOpenGLView(GLView::create(options_.title, options_.windowSize));
+    director->setOpenGLView(GLView::create(options_.title, frameSize()));
     director->getTextureCache()->setResourcesDir(options_.resourcesDir);
     director->getSoundPlayer()->setResourcesDir(options_.resourcesDir);
     director->getSoundPlayer()->setSink(impl_->audio.get());
     app.initGLContextAttrs();
-    return app.applicationDidFinishLaunching();
+    if (!app.applicationDidFinishLaunching()) return false;
+    // The game's clock runs from here, where the first scene has been made: its first frame is told of
+    // the time spent since (opening the window, say).
+    launchedAt_ = std::chrono::steady_clock::now().time_since_epoch().count();
+    launched_ = true;
+    // The first scene's pictures are decoded on other cores meanwhile.
+    std::vector<std::string> first;
+    for (const DrawCommand& c : director->drawScene().commands())
+        if (c.texture && c.texture->isValid()) first.push_back(c.texture->getPath());
+    impl_->decodeAhead(first);
+    return true;
 }
 
-void Platform::renderFrame() { impl_->drawChanges(app_->getDirector()->drawScene(), true); }
+void Platform::renderFrame() {
+    Director* director = app_->getDirector();
+    impl_->drawChanges(director->drawScene(), true, director->getRunningScene());
+}
 
-void Platform::renderFrameChanges() { impl_->drawChanges(app_->getDirector()->drawScene(), false); }
+void Platform::renderFrameChanges() {
+    Director* director = app_->getDirector();
+    impl_->drawChanges(director->drawScene(), false, director->getRunningScene());
+}
 
 void Platform::advanceTo(double seconds) {
     Director* director = app_->getDirector();
@@ -1117,7 +1289,18 @@ int Platform::run() {
     EventDispatcher* touches = director->getEventDispatcher();
     const Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
+    if (launched_) {
+        // The clock started at launch (see launch): the first frame is told of the time since.
+        using Clock = std::chrono::steady_clock;
+        double since = std::chrono::duration<double>(Clock::now() - Clock::time_point(Clock::duration(launchedAt_))).count();
+        Uint64 back = Uint64(std::max(0.0, since) * double(freq));
+        last = back < last ? last - back : 0;
+        launched_ = false;
+    }
+    // Frames fall on whole animation intervals from launch (a slow frame skips whole intervals), so a
+    // timer of whole frames, such as the splash's second, ends on a frame rather than just before one.
     Uint64 nextFrame = last;
+    bool firstShown = false;
     bool background = false;
     bool mouseDown = false;
     bool mustDraw = true;  // the window's picture is gone or stale (first frame, exposed, resized)
@@ -1208,17 +1391,21 @@ int Platform::run() {
             bool presented = false;
             if (!background) {
                 // Drawn only where the frame looks different from the one on screen.
-                if (m.drawChanges(director->drawScene(), mustDraw || m.windowChanged)) {
+                if (m.drawChanges(director->drawScene(), mustDraw || m.windowChanged, director->getRunningScene())) {
                     mustDraw = false;
                     presented = true;
                 }
             }
             if (onFrameTimed && presented) onFrameTimed(c1 - c0, cpuSeconds() - c1);
             if (onFrameDone && !background) onFrameDone(presented);
-            if (presented && m.mixer) m.mixer->open();  // once the first picture is on screen
-            Uint64 interval = Uint64(double(director->getAnimationInterval()) * double(freq));
+            if (presented && !firstShown) {  // once the first picture is on screen
+                firstShown = true;
+                if (m.mixer) m.mixer->open();
+                if (onFirstFrameShown) onFirstFrameShown();
+            }
+            Uint64 interval = std::max<Uint64>(1, Uint64(double(director->getAnimationInterval()) * double(freq)));
             nextFrame += interval;
-            if (nextFrame < nowCounter) nextFrame = nowCounter + interval;
+            if (nextFrame <= nowCounter) nextFrame += ((nowCounter - nextFrame) / interval + 1) * interval;
         }
         Uint64 after = SDL_GetPerformanceCounter();
         int waitMs = nextFrame > after ? int((nextFrame - after) * 1000 / freq) : 0;

@@ -2,7 +2,9 @@
 // through SDL2_image, label glyphs through SDL2_ttf at the positions of the engine's own text layout,
 // sound effects through SDL2_mixer, and the mouse, touch devices, keys and window events.
 //
-// The frame loop: each frame runs Director::mainLoop with the elapsed real time times the speed factor,
+// The frame loop: each frame runs Director::mainLoop with the elapsed real time times the speed factor
+// (the first frame with the time since launch, which may come before the window opens; frames fall on
+// whole animation intervals from the launch),
 // then renders, unless the frame would look exactly like the one on screen; between frames it sleeps in
 // SDL_WaitEventTimeout until the next frame is due (the animation interval), so a game that waits for a
 // tap costs almost nothing. Without a graphics device (no GPU, say under Xvfb) the window uses SDL's
@@ -28,7 +30,7 @@ struct KeyEvent {
 };
 
 struct Options {
-    Size windowSize{621, 1104};   // the frame size in pixels
+    Size windowSize{621, 1104};   // the frame size in pixels; 0 × 0: defaultWindowSize() (offscreen 1242 × 2208)
     std::string title = "GoStop";
     bool offscreen = false;
     double speed = 1.0;           // game clock scale
@@ -44,11 +46,18 @@ public:
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;
 
-    // Opens the window (or the offscreen surface), audio and fonts. False with a message on stderr
-    // when SDL cannot start.
+    // Opens the window (or the offscreen surface) and fonts. False with a message on stderr when SDL
+    // cannot start. May come before or after launch().
     bool open();
-    // Gives the application its view, sound sink and resources, makes it current and launches it.
+    // Gives the application its view, sound sink and resources, makes it current and launches it. The
+    // game's clock starts here: the window's first frame is told of the time since launch (the window
+    // may be opened after launching, while the first scene's pictures decode on other cores).
     bool launch(Application& app);
+    // Starts decoding these pictures (file names in the resources folder) on other cores, in this
+    // order, so that the frames that first show them need not wait; missing files are left out.
+    void preloadPictures(const std::vector<std::string>& fileNames);
+    // The frame size (asking the display for the default one when the options leave it open).
+    Size frameSize();
     // Runs the frame loop until the window is closed or quit() is called. Returns the exit code.
     int run();
     void quit() { quitRequested_ = true; }
@@ -82,6 +91,8 @@ public:
     // Called by the window's frame loop at the end of every frame; `presented` tells whether a new
     // picture went to the screen (a frame that would look the same as the one shown is not drawn).
     std::function<void(bool presented)> onFrameDone;
+    // Called once by the window's frame loop, after the first frame is on screen.
+    std::function<void()> onFirstFrameShown;
 
 private:
     struct Impl;
@@ -90,6 +101,8 @@ private:
     Application* app_ = nullptr;
     double now_ = 0;
     bool quitRequested_ = false;
+    bool launched_ = false;       // launch() has run and run() has not started yet
+    long long launchedAt_ = 0;    // steady clock, its own ticks
 };
 
 }  // namespace engine::sdl
