@@ -462,28 +462,7 @@ struct Platform::Impl {
 
     void releaseIdle() {
         if (frame % 60 != 0 || frame < kIdleFrames) return;
-        const uint64_t before = frame - kIdleFrames;
-        std::unordered_set<const Picture*> gone;
-        for (auto it = pictures.begin(); it != pictures.end();) {
-            Picture& p = it->second;
-            if (!p.keep && p.bytes >= kLargePicture && p.lastFrame < before) {
-                gone.insert(&p);
-                released.insert(it->first);
-                release(p);
-                it = pictures.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        for (auto it = scaled.begin(); it != scaled.end();) {
-            if (gone.count(it->first.source) || it->second.lastFrame < before) {
-                scaledBytes -= it->second.bytes;
-                if (it->second.pixels) SDL_FreeSurface(it->second.pixels);
-                it = scaled.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        releaseLarge(frame - kIdleFrames, true);
     }
 
     // Queues the pictures at these paths that are not loaded yet for decoding on other cores.
@@ -500,11 +479,15 @@ struct Platform::Impl {
 
     // At a change of scene: the large pictures the new scene does not show (the splash's) are let go
     // at once rather than five seconds later, and loaded again if they are ever shown again.
-    void releaseUnshown() {
+    void releaseUnshown() { releaseLarge(frame, false); }
+
+    // Lets go of the large pictures last shown before the given frame, with their scaled copies (and,
+    // when asked, of every scaled copy unused since then).
+    void releaseLarge(uint64_t shownBefore, bool idleCopiesToo) {
         std::unordered_set<const Picture*> gone;
         for (auto it = pictures.begin(); it != pictures.end();) {
             Picture& p = it->second;
-            if (!p.keep && p.bytes >= kLargePicture && p.lastFrame < frame) {
+            if (!p.keep && p.bytes >= kLargePicture && p.lastFrame < shownBefore) {
                 gone.insert(&p);
                 released.insert(it->first);
                 release(p);
@@ -514,7 +497,7 @@ struct Platform::Impl {
             }
         }
         for (auto it = scaled.begin(); it != scaled.end();) {
-            if (gone.count(it->first.source)) {
+            if (gone.count(it->first.source) || (idleCopiesToo && it->second.lastFrame < shownBefore)) {
                 scaledBytes -= it->second.bytes;
                 if (it->second.pixels) SDL_FreeSurface(it->second.pixels);
                 it = scaled.erase(it);
