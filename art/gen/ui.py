@@ -418,9 +418,11 @@ def arrow_sheet():
             surf, ctx = new_surface(cw, ch)
             light, dark = colours[t]
             d = bob[f]
-            # pointer aimed at the card's corner from just inside it
+            # pointer aimed at the card's corner from just right of the month index
+            # (the index takes the card's first 25 x 39 pixels and must stay readable)
             ctx.save()
-            ctx.translate(6 + d, 6 + d)
+            ctx.translate(28 + d * 0.5, 3 + d)
+            ctx.scale(0.9, 0.9)
             ctx.new_path()
             poly(ctx, [(0, 0), (26, 8), (17, 13), (30, 26), (25, 31), (12, 18), (8, 27)])
             ctx.set_source(vgrad(0, 30, [(0, light), (1, dark)]))
@@ -431,7 +433,7 @@ def arrow_sheet():
             ctx.restore()
             # one pip per matching desk card (three for a possible bomb)
             for k in range(t):
-                x = 40 - k * 11 + 0
+                x = 48 - k * 11
                 y = 48
                 ellipse(ctx, x + d * 0.3, y, 5, 5)
                 set_rgb(ctx, light)
@@ -440,7 +442,7 @@ def arrow_sheet():
                 ctx.set_line_width(1.6)
                 ctx.stroke()
             if f == 2:
-                star_path(ctx, 10 + d, 9 + d, 5, 1.5, 4, 0)
+                star_path(ctx, 31.5 + d * 0.5, 5.7 + d, 5, 1.5, 4, 0)
                 set_rgb(ctx, PAL['white'])
                 ctx.fill()
             img = to_pil(surf)
