@@ -399,6 +399,31 @@ float Sequence::timeToNextEvent() const {
     return actions_[current_]->timeToNextEvent();
 }
 
+// The current action's own next call-back, else the first one of the actions after it.
+double Sequence::timeToNextCallback() const {
+    if (done_ || current_ >= actions_.size()) return kNoCallback;
+    const Action* c = actions_[current_];
+    double t = c->timeToNextCallback();
+    if (t < kNoCallback) return t;
+    double acc = c->timeToEnd();
+    for (std::size_t j = current_ + 1; j < actions_.size(); ++j) {
+        double f = actions_[j]->firstCallbackOffset();
+        if (f < kNoCallback) return acc + f < kNoCallback / 2 ? acc + f : kNoCallback;  // not behind an endless one
+        acc += double(durationOf(actions_[j]));
+    }
+    return kNoCallback;
+}
+
+double Sequence::firstCallbackOffset() const {
+    double acc = 0;
+    for (std::size_t j = 0; j < actions_.size(); ++j) {
+        double f = actions_[j]->firstCallbackOffset();
+        if (f < kNoCallback) return acc + f;
+        acc += double(durationOf(actions_[j]));
+    }
+    return kNoCallback;
+}
+
 RefPtr<Action> Sequence::clone() const {
     std::vector<RefPtr<Action>> v;
     v.reserve(actions_.size());
@@ -473,6 +498,20 @@ float Spawn::timeToNextEvent() const {
     return t;
 }
 
+double Spawn::timeToNextCallback() const {
+    if (done_) return kNoCallback;
+    double t = kNoCallback;
+    for (std::size_t i = 0; i < actions_.size(); ++i)
+        if (actions_[i]->getTarget()) t = std::min(t, actions_[i]->timeToNextCallback());
+    return t;
+}
+
+double Spawn::firstCallbackOffset() const {
+    double t = kNoCallback;
+    for (std::size_t i = 0; i < actions_.size(); ++i) t = std::min(t, actions_[i]->firstCallbackOffset());
+    return t;
+}
+
 RefPtr<Action> Spawn::clone() const {
     std::vector<RefPtr<Action>> v;
     v.reserve(actions_.size());
@@ -532,6 +571,19 @@ float Repeat::timeToNextEvent() const {
     return inner_->timeToNextEvent();
 }
 
+double Repeat::timeToNextCallback() const {
+    if (done_ || !inner_) return kNoCallback;
+    double t = inner_->timeToNextCallback();
+    if (t < kNoCallback) return t;
+    if (runs_ + 1 >= times_) return kNoCallback;
+    double f = inner_->firstCallbackOffset();
+    return f < kNoCallback ? inner_->timeToEnd() + f : kNoCallback;
+}
+
+double Repeat::firstCallbackOffset() const {
+    return inner_ && times_ > 0 ? inner_->firstCallbackOffset() : kNoCallback;
+}
+
 RefPtr<Action> Repeat::clone() const { return create(inner_ ? inner_->clone() : nullptr, times_); }
 
 RefPtr<RepeatForever> RepeatForever::create(RefPtr<Action> action) {
@@ -577,6 +629,18 @@ float RepeatForever::timeToNextEvent() const {
     if (durationOf(inner_.get()) <= 0) return kNoEvent;
     return inner_->timeToNextEvent();
 }
+
+// An inner action that takes no time runs once per step: its call-backs come with every step, as
+// they do when every event is a moment.
+double RepeatForever::timeToNextCallback() const {
+    if (!inner_ || durationOf(inner_.get()) <= 0) return kNoCallback;
+    double t = inner_->timeToNextCallback();
+    if (t < kNoCallback) return t;
+    double f = inner_->firstCallbackOffset();
+    return f < kNoCallback ? inner_->timeToEnd() + f : kNoCallback;
+}
+
+double RepeatForever::firstCallbackOffset() const { return inner_ ? inner_->firstCallbackOffset() : kNoCallback; }
 
 RefPtr<Action> RepeatForever::clone() const { return create(inner_ ? inner_->clone() : nullptr); }
 

@@ -84,6 +84,7 @@ void Scheduler::push(const Entry& e) {
     entries_.push_back(e);
     pushedDue_ = std::min(pushedDue_, e.due);
     if (nextDueKnown_) nextDue_ = std::min(nextDue_, e.due);
+    if (callbacksOnly_ && t->scheduledCount_ > 1) noteSharedTarget(t);
 }
 
 void Scheduler::drop(Entry& e) {
@@ -135,7 +136,7 @@ void Scheduler::addAction(Action* action, Node* target) {
     e.action = action;
     e.target = target;
     e.endless = action->isEndless();
-    e.due = time_ + double(action->timeToNextEvent());
+    e.due = dueOf(e);  // (push lowers it when the node has other entries)
     findShape(e);
     action->retain();  // the entry's reference
     push(e);
@@ -316,7 +317,7 @@ void Scheduler::stepEntry(std::size_t index, float dt) {
         drop(again);
         return;
     }
-    again.due = time_ + double(a->timeToNextEvent());
+    again.due = dueOf(again);
     if (again.shape) findLeaf(again);
 }
 
@@ -371,8 +372,11 @@ void Scheduler::advance(float dtIn) {
                 if (e.action && preStep > 0 && (!e.leaf || !stepLeaf(e, preStep))) e.action->step(preStep);
             } else if (e.action && step > 0) {
                 if (e.leaf && stepLeaf(e, step)) {
-                    Entry& stepped = entries_[i];  // an update may have stopped it (or grown the list)
-                    if (!stepped.removed) stepped.due = leafDue(stepped);
+                    // An update may have stopped it (or grown the list). A step that ends nothing leaves
+                    // the absolute time of the next call-back where it was.
+                    Entry& stepped = entries_[i];
+                    if (!stepped.removed && (!callbacksOnly_ || stepped.target->scheduledCount_ > 1))
+                        stepped.due = leafDue(stepped);
                 } else {
                     stepEntry(i, step);
                 }
@@ -412,6 +416,44 @@ float Scheduler::timeToNextEvent() const {
     }
     if (next == kNone) return -1.0f;
     return float(std::max(0.0, next - time_));
+}
+
+// With call-backs only, an action that shares its node with other entries keeps every event as a moment:
+// where two actions set the same property, which of them sets it last at each moment must stay as it is.
+double Scheduler::dueOf(const Entry& e) const {
+    const Action* a = e.action;
+    if (callbacksOnly_ && !(e.target && e.target->scheduledCount_ > 1)) {
+        double t = a->timeToNextCallback();
+        return t < Action::kNoCallback ? time_ + t : kNone;
+    }
+    return time_ + double(a->timeToNextEvent());
+}
+
+void Scheduler::noteSharedTarget(Node* target) {
+    for (Entry& o : entries_) {
+        if (o.removed || !o.action || o.target != target) continue;
+        double d = time_ + double(o.action->timeToNextEvent());
+        if (d >= o.due) continue;
+        o.due = d;
+        pushedDue_ = std::min(pushedDue_, d);
+        if (nextDueKnown_) nextDue_ = std::min(nextDue_, d);
+    }
+}
+
+void Scheduler::setCallbacksOnly(bool on) {
+    if (on == callbacksOnly_) return;
+    callbacksOnly_ = on;
+    for (Entry& e : entries_)
+        if (!e.removed && e.action) e.due = dueOf(e);
+    nextDueKnown_ = false;
+    ++epoch_;
+}
+
+float Scheduler::timeToFiniteEnd() const {
+    double end = -1;
+    for (const Entry& e : entries_)
+        if (!e.removed && e.action && !e.endless) end = std::max(end, e.action->timeToEnd());
+    return float(end);
 }
 
 std::size_t Scheduler::pendingCount() const { return live_; }

@@ -123,17 +123,33 @@ double Harness::runUntilIdle(double maxSeconds) {
     Director* d = app_.getDirector();
     double start = now_;
     Scheduler* s = d->getScheduler();
+    // Only the moments of call-backs are stopped at. When no call-back is pending, one step to the end
+    // of the finite work left (cards still moving: nothing can fire on the way), or, should that take
+    // no time, a step to the next event of any kind.
+    const bool wasCallbacksOnly = s->isCallbacksOnly();
+    s->setCallbacksOnly(true);
     while (d->isAnimationRunning() && s->pendingFiniteCount() > 0) {
         double left = maxSeconds - (now_ - start);
         if (left <= 0) break;
         float t = s->timeToNextEvent();
+        bool anyEvent = false;
+        if (t < 0) {
+            t = s->timeToFiniteEnd();
+            if (t <= 0) {
+                s->setCallbacksOnly(false);
+                t = s->timeToNextEvent();
+                anyEvent = true;
+            }
+        }
         if (t < 0) break;
         if (double(t) > left) {
             tick(left);
             break;
         }
         tick(t);
+        if (anyEvent) s->setCallbacksOnly(true);
     }
+    s->setCallbacksOnly(wasCallbacksOnly);
     // A scene change asked for by the last call-back happens at the end of its frame, which has run.
     return now_ - start;
 }

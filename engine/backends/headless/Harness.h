@@ -4,8 +4,9 @@
 // Time. advance(seconds) runs whole frames of the director's animation interval (the number of frames
 // is seconds / interval rounded to the nearest whole number, at least one for a positive time);
 // tick(seconds) runs one frame of exactly that length. runUntilIdle jumps the clock from one pending
-// event to the next (fast mode): the scheduler fires events in virtual-time order whatever the step,
-// so fast mode makes the same decisions as frame-by-frame play. The clock keeps running while the
+// call-back to the next (fast mode): the scheduler fires call-backs in virtual-time order whatever the
+// step, and everything between them (moves, fades, frames of animations) lands on the same values in
+// one step, so fast mode makes the same decisions as frame-by-frame play. The clock keeps running while the
 // application is in the background; the director then advances nothing.
 #pragma once
 
@@ -72,8 +73,9 @@ public:
         }
         return pred();
     }
-    // Fast mode: jumps to each next pending event while finite work is pending (endless repeats such as a
-    // blinking light do not count), for at most maxSeconds. Returns the virtual time advanced.
+    // Fast mode: jumps to each next pending call-back while finite work is pending (endless repeats such
+    // as a blinking light do not count), for at most maxSeconds; the last jump takes the finite work to
+    // its end. Returns the virtual time advanced.
     double runUntilIdle(double maxSeconds = 3600);
     // Advances exactly to the next pending event; false when nothing is pending.
     bool stepToNextEvent();

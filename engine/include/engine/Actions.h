@@ -8,6 +8,7 @@
 // fires again. See Scheduler.h for the order in which actions of different nodes are advanced.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -36,6 +37,14 @@ public:
     // Seconds until the next moment at which something discrete happens (a call-back fires, a child of a
     // sequence ends, a frame changes, the action ends); 0 when that moment is now; a large value for none.
     virtual float timeToNextEvent() const = 0;
+    // The same for call-backs only (the moments at which the game can see anything happen): seconds
+    // until the next call-back fires inside this action (0 when one is due now), and from a fresh start
+    // to the first one; kNoCallback for none. Instant actions count as call-backs.
+    static constexpr double kNoCallback = 1e30;
+    virtual double timeToNextCallback() const { return kNoCallback; }
+    virtual double firstCallbackOffset() const { return kNoCallback; }
+    // Seconds until the action ends, as its steps count them (0 for an instant action).
+    virtual double timeToEnd() const { return 0; }
     // A fresh copy that can be run on another node (or again).
     virtual RefPtr<Action> clone() const = 0;
     // True for actions that never end by themselves (repeat forever, or a group holding one).
@@ -66,6 +75,7 @@ public:
     float step(float dt) override;
     bool isDone() const override { return done_; }
     float timeToNextEvent() const override;
+    double timeToEnd() const override { return done_ ? 0.0 : std::max(0.0, double(duration_) - elapsed_); }
     virtual void update(float t) = 0;
 
 protected:
@@ -83,6 +93,8 @@ public:
     float step(float dt) override;
     bool isDone() const override { return done_; }
     float timeToNextEvent() const override { return done_ ? 1e30f : 0.f; }
+    double timeToNextCallback() const override { return done_ ? kNoCallback : 0.0; }
+    double firstCallbackOffset() const override { return 0.0; }
     void startWithTarget(Node* target) override;
     virtual void execute() = 0;
 
@@ -250,6 +262,8 @@ public:
     float step(float dt) override;
     bool isDone() const override;
     float timeToNextEvent() const override;
+    double timeToNextCallback() const override;
+    double firstCallbackOffset() const override;
     void update(float) override {}
     RefPtr<Action> clone() const override;
     bool isEndless() const override;
@@ -276,6 +290,8 @@ public:
     float step(float dt) override;
     bool isDone() const override;
     float timeToNextEvent() const override;
+    double timeToNextCallback() const override;
+    double firstCallbackOffset() const override;
     void update(float) override {}
     RefPtr<Action> clone() const override;
     bool isEndless() const override;
@@ -293,6 +309,8 @@ public:
     float step(float dt) override;
     bool isDone() const override;
     float timeToNextEvent() const override;
+    double timeToNextCallback() const override;
+    double firstCallbackOffset() const override;
     void update(float) override {}
     RefPtr<Action> clone() const override;
     bool isEndless() const override { return inner_ && inner_->isEndless(); }
@@ -310,6 +328,8 @@ public:
     float step(float dt) override;
     bool isDone() const override { return false; }
     float timeToNextEvent() const override;
+    double timeToNextCallback() const override;
+    double firstCallbackOffset() const override;
     void update(float) override {}
     RefPtr<Action> clone() const override;
     bool isEndless() const override { return true; }

@@ -47,6 +47,16 @@ public:
     std::size_t pendingFiniteCount() const;
     double getTime() const { return time_; }
 
+    // Call-backs only. While on, the moments at which advance() stops are those at which a call-back or
+    // timer fires; the other events (an action ending, a child of a sequence taking over, a frame of an
+    // animation) happen within the step that reaches them, which lands on the same values. A fast clock
+    // that jumps from one moment to the next then makes the same decisions in fewer steps. Frame-by-frame
+    // play never needs it. Switching recomputes every entry's next moment.
+    void setCallbacksOnly(bool on);
+    bool isCallbacksOnly() const { return callbacksOnly_; }
+    // Seconds until every running action that ends by itself has ended; negative when none runs.
+    float timeToFiniteEnd() const;
+
     // Drops every action and timer (the director's teardown).
     void clear();
 
@@ -89,6 +99,8 @@ private:
     static void findShape(Entry& e);  // the shape, at the start
     static void findLeaf(Entry& e);   // the leaf, after any full step
     void compact();
+    double dueOf(const Entry& e) const;  // the absolute time of the action's next moment
+    void noteSharedTarget(Node* target);  // the node's actions now share it: every event is a moment
     double scanNextDue() const;
     static void release(Entry& e);  // the timer deleted, then the action released
 
@@ -99,6 +111,7 @@ private:
     std::size_t live_ = 0, liveEndless_ = 0;
     double time_ = 0;
     int depth_ = 0;
+    bool callbacksOnly_ = false;
     // The earliest due time of the entries, kept between rounds while it is known to be exact: it is
     // computed as the round steps the entries, lowered by every entry added, and forgotten when an entry
     // is dropped (epoch_ counts drops and rounds, so a round knows whether anything interfered).
