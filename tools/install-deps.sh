@@ -8,7 +8,8 @@ pkgs=(build-essential cmake ninja-build pkg-config
       libfreetype-dev libfontconfig-dev fonts-liberation fonts-noto-cjk nlohmann-json3-dev
       libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev)
 case "$what" in
-  test) pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick valgrind clang libclang-rt-14-dev) ;;
+  test) pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick valgrind clang libclang-rt-14-dev
+              python3) ;;
   play|build) ;;
   *) echo "usage: $0 [build|play|test]" >&2; exit 2 ;;
 esac
