@@ -84,7 +84,9 @@ void Scheduler::push(const Entry& e) {
     entries_.push_back(e);
     pushedDue_ = std::min(pushedDue_, e.due);
     if (nextDueKnown_) nextDue_ = std::min(nextDue_, e.due);
-    if (callbacksOnly_ && t->scheduledCount_ > 1) noteSharedTarget(t);
+    // A node's second entry: the first may still wait for its next call-back only. (Beyond two, every
+    // entry of the node already keeps every event: each was given its moment while the node was shared.)
+    if (callbacksOnly_ && t->scheduledCount_ == 2) noteSharedTarget(t);
 }
 
 void Scheduler::drop(Entry& e) {
