@@ -84,6 +84,10 @@ int runDesktop(const std::string& programPath, const std::vector<std::string>& a
         std::fprintf(stderr, "Set GOSTOP_RESOURCES to the folder to use another one.\n");
         return 1;
     }
+    // A folder asked for that is not a resources folder is named, not passed over in silence.
+    if (const char* env = std::getenv("GOSTOP_RESOURCES"); env && *env && resources != env)
+        std::fprintf(stderr, "gostop: GOSTOP_RESOURCES=%s holds no game pictures (no card_s.png); using %s\n", env,
+                     resources.c_str());
 
     const bool offscreen = !o.screenshot.empty();
     // The table's diagnostic lines (one per desk card at every play) are for developers: GOSTOP_LOG=1.

@@ -158,7 +158,10 @@ public:
         std::size_t most = std::clamp<std::size_t>(cores - 1, 1, 4);
         while (active_ < most && active_ < queue_.size()) {
             ++active_;
-            threads_.emplace_back([this] { work(); });
+            threads_.emplace_back([this] {
+                work();
+                SDL_TLSCleanup();  // the error message of a picture that failed to decode is kept per thread
+            });
         }
     }
 
@@ -356,6 +359,7 @@ struct Platform::Impl {
     const void* shownScene = nullptr;  // the scene of the frame on screen (only compared)
     std::vector<SDL_Rect> clips;  // software: [0] is the region being drawn
     FrameRecord shown, next;
+    std::size_t commandsDrawn = 0;  // by the last frame drawn
     bool sdlStarted = false, ttfStarted = false, imgStarted = false;
 
     ~Impl() {
@@ -447,7 +451,11 @@ struct Platform::Impl {
         unsigned cores = std::max(1u, std::thread::hardware_concurrency());
         std::size_t helpers = std::min<std::size_t>({missing.size(), cores, 8}) - 1;
         std::vector<std::thread> threads;
-        for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+        for (std::size_t i = 0; i < helpers; ++i)
+            threads.emplace_back([&] {
+                work();
+                SDL_TLSCleanup();
+            });
         work();
         for (auto& t : threads) t.join();
         for (std::size_t i = 0; i < missing.size(); ++i) addPicture(missing[i], out[i]);
@@ -976,10 +984,14 @@ struct Platform::Impl {
     }
 
     // Draws the list: all of it, or only `region` (software path; the rest of the frame is kept).
-    void draw(const DrawList& list, const SDL_Rect* region = nullptr) {
+    // `boxes` are the screen rectangles of the list's commands (its record): a command wholly outside
+    // the region is passed over, so that a strip redrawn under a page of text (the rules over the
+    // table's pulsing light) does not draw every glyph of the page again.
+    void draw(const DrawList& list, const std::vector<SDL_Rect>& boxes, const SDL_Rect* region = nullptr) {
         ++frame;
         releaseIdle();
         preload(list);
+        commandsDrawn = 0;
         if (software) {
             if (window && !prepareWindowTarget()) return;
             const SDL_Rect whole{0, 0, frameW, frameH};
@@ -988,7 +1000,14 @@ struct Platform::Impl {
             canvas.setClip(&base);
             if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
             if (!firstCommandCoversFrame(list)) canvas.fill(base, SDL_Color{0, 0, 0, 255});
-            for (const DrawCommand& cmd : list.commands()) drawCommand(cmd);
+            const auto& commands = list.commands();
+            for (std::size_t i = 0; i < commands.size(); ++i) {
+                // Clip commands (an empty box) always count: they shape what follows.
+                const SDL_Rect& box = boxes[i];
+                if (region && (box.w > 0 || box.h > 0) && !SDL_HasIntersection(&box, &base)) continue;
+                drawCommand(commands[i]);
+                ++commandsDrawn;
+            }
             if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
             clips.clear();
             present(base);
@@ -999,6 +1018,7 @@ struct Platform::Impl {
         SDL_RenderClear(renderer);
         clips.clear();
         for (const DrawCommand& cmd : list.commands()) drawCommand(cmd);
+        commandsDrawn = list.commands().size();
         clips.clear();
         SDL_RenderSetClipRect(renderer, nullptr);
         SDL_RenderPresent(renderer);
@@ -1011,7 +1031,7 @@ struct Platform::Impl {
         SDL_Rect region = all ? SDL_Rect{0, 0, frameW, frameH} : changedRegion();
         if (region.w <= 0 || region.h <= 0) return false;
         bool whole = region.w == frameW && region.h == frameH;
-        draw(list, software && !whole ? &region : nullptr);
+        draw(list, next.boxes, software && !whole ? &region : nullptr);
         std::swap(shown, next);
         if (scene != shownScene && shownScene) releaseUnshown();
         shownScene = scene;
@@ -1225,6 +1245,8 @@ std::vector<uint32_t> Platform::framePixels() {
     }
     return out;
 }
+
+std::size_t Platform::commandsDrawn() const { return impl_->commandsDrawn; }
 
 Size Platform::defaultWindowSize() {
     Size size(621, 1104);

@@ -74,6 +74,9 @@ public:
     bool savePng(const std::string& path);
     // The current picture's pixels, ARGB8888, row by row from the top (empty on failure); for tests.
     std::vector<uint32_t> framePixels();
+    // How many of the list's commands the last frame drawn went through (the software path passes over
+    // those wholly outside the region it redraws); for tests.
+    std::size_t commandsDrawn() const;
 
     void toggleFullscreen();
 
