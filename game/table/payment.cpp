@@ -125,7 +125,9 @@ void GameDesk::gameFinish(int result) {
         Settings::Batch batch(*s);
         s->setIntegerForKey("score_0", computer->score);
         s->setIntegerForKey("score_1", human->score);
-        s->setIntegerForKey("game_count", s->getIntegerForKey("game_count", 0) + 1);
+        // The count of finished deals stops at the largest int rather than wrapping to a negative one.
+        const int count = s->getIntegerForKey("game_count", 0);
+        s->setIntegerForKey("game_count", count < INT_MAX ? count + 1 : count);
     }
 
     ++interstitialCounter;

@@ -1,6 +1,7 @@
 // Map: deal tracking (shuffles, beginnings, violations) · the observer calls · the log lines.
 #include "Recorder.h"
 
+#include <climits>
 #include <cstdio>
 
 #include "cards/Card.h"
@@ -226,7 +227,8 @@ void Recorder::onDealFinished(int result) {
     checkDealEnd(*desk, result, progress, found_);
     if (settings) {
         int count = settings->getIntegerForKey("game_count", 0);
-        if (count != gameCountAtStart + 1)
+        const int expected = gameCountAtStart < INT_MAX ? gameCountAtStart + 1 : INT_MAX;  // it stops at the top
+        if (count != expected)
             found_.push_back("deal count: \"game_count\" went from " + std::to_string(gameCountAtStart) + " to " +
                              std::to_string(count));
     }

@@ -161,10 +161,12 @@ TEST(GameFinishShows, TotalsCanGoNegativeButNeverWrapAround) {
     computer->score = -5;
     give(d, human, sevenPointJunk);
     human->goCount = 22;  // 20 doublings: far more than an int can hold with the total
+    r.t.app.getSettings()->setIntegerForKey("game_count", INT_MAX);  // and so many deals ever
     d->gameFinish(1);
     EXPECT_EQ(human->score, INT_MAX);
     EXPECT_EQ(computer->score, -105);
     EXPECT_EQ(d->paidAmount, 100);
+    EXPECT_EQ(r.t.app.getSettings()->getIntegerForKey("game_count", 0), INT_MAX);
 }
 
 TEST(UpdateNumbers, ShowsTheCountsOfBothPlayers) {
