@@ -17,6 +17,9 @@ trap cleanup EXIT
 Xvfb "$display" -screen 0 800x1200x24 -nolisten tcp >/dev/null 2>&1 &
 xpid=$!
 export DISPLAY=$display SDL_AUDIODRIVER=dummy
+# No session bus here: without an address the D-Bus library forks to start one, which can deadlock a
+# sanitizer build whose other threads are allocating at that moment.
+export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-unix:path=/nonexistent/gostop-test-bus}
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
 W=621; H=1104
