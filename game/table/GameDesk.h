@@ -142,6 +142,8 @@ public:
 
     // --- computer opponent ---
     Card* getComputerOutCard();
+    // The computer's card rule applied to either player's hand (the simulator's scripted human plays by it).
+    Card* ruleOutCard(int player) const;
 
     // --- layout and card movement ---
     engine::Size getFrameSize() const;

@@ -6,13 +6,15 @@
 #include "players/Player.h"
 #include "table/GameDesk.h"
 
-Card* GameDesk::getComputerOutCard() {
-    if (players.size() < 1) return nullptr;
-    Player* computer = players[0];
-    if (computer->hand.empty()) return nullptr;
+Card* GameDesk::getComputerOutCard() { return ruleOutCard(0); }
+
+Card* GameDesk::ruleOutCard(int player) const {
+    if (player < 0 || std::size_t(player) >= players.size()) return nullptr;
+    const Player* p = players[std::size_t(player)];
+    if (p->hand.empty()) return nullptr;
     Card* triple = nullptr;
     Card* dbl = nullptr;
-    for (Card* card : computer->hand) {
+    for (Card* card : p->hand) {
         if (card->isTripleSkin()) {
             if (!triple) triple = card;
             continue;
@@ -27,5 +29,5 @@ Card* GameDesk::getComputerOutCard() {
     }
     if (triple) return triple;
     if (dbl) return dbl;
-    return computer->hand.back();
+    return p->hand.back();
 }

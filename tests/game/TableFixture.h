@@ -62,6 +62,13 @@ struct TableFixture {
     std::vector<std::string> sounds() const { return const_cast<TableFixture*>(this)->h.sounds().names(); }
 };
 
+// The card with this code in a list of cards (a hand, a pile, the table's cards), or null.
+inline Card* findCard(const engine::RefList<Card>& list, int code) {
+    for (Card* c : list)
+        if (c->id == code) return c;
+    return nullptr;
+}
+
 // A full deck in draw order built from the parts a test cares about: the given human hand, computer
 // hand, desk (slots 0..7) and stock top, each filled up (to 10, 10, 8 and the rest) with codes no part
 // names. Fillers go by number, then month (0x11, 0x21, … 0xC1, 0x12, …), the bonus cards last, so a

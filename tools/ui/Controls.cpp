@@ -116,21 +116,7 @@ std::optional<Vec2> helpClose(GameDesk* desk) {
     return std::nullopt;
 }
 
-Card* scriptedHumanCard(GameDesk* desk) {
-    Player* human = desk->players.at(1);
-    Card* triple = nullptr;
-    Card* dbl = nullptr;
-    for (Card* card : human->hand) {
-        if (card->isTripleSkin()) triple = card;
-        else if (card->isDoubleSkin()) dbl = card;
-        else
-            for (Card* d : desk->deskCards)
-                if (card->isSameMonth(d)) return card;
-    }
-    if (triple) return triple;
-    if (dbl) return dbl;
-    return human->hand.empty() ? nullptr : human->hand.back();
-}
+Card* scriptedHumanCard(GameDesk* desk) { return desk->ruleOutCard(1); }
 
 std::optional<Vec2> pointForKey(GameDesk* desk, const std::string& key) {
     if (!desk) return std::nullopt;

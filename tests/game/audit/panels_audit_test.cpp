@@ -17,17 +17,9 @@ using engine::Vec2;
 
 namespace {
 
-Card* handCard(Player* player, int code) {
-    for (Card* c : player->hand)
-        if (c->id == code) return c;
-    return nullptr;
-}
+Card* handCard(Player* player, int code) { return findCard(player->hand, code); }
 
-bool holds(const engine::RefList<Card>& pile, int code) {
-    for (Card* c : pile)
-        if (c->id == code) return true;
-    return false;
-}
+bool holds(const engine::RefList<Card>& pile, int code) { return findCard(pile, code) != nullptr; }
 
 // Runs until the panel has slid or grown fully in.
 bool waitFullyIn(TableFixture& t, Panel* p, double seconds = 10) {

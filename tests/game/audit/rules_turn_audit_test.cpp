@@ -65,21 +65,6 @@ struct DealWatch : GameObserver {
     }
 };
 
-// The card the computer's rule would play.
-Card* ruleChoice(GameDesk* d, Player* p) {
-    Card* triple = nullptr;
-    Card* dbl = nullptr;
-    for (Card* c : p->hand) {
-        if (c->isTripleSkin()) triple = c;
-        if (c->isDoubleSkin()) dbl = c;
-        for (Card* desk : d->deskCards)
-            if (c->isSameMonth(desk)) return c;
-    }
-    if (triple) return triple;
-    if (dbl) return dbl;
-    return p->hand.empty() ? nullptr : p->hand.back();
-}
-
 // Plays the deal to its end: the human taps what the computer's rule would play, questions are
 // answered (always Go, so that more deals reach their last turn). False when the game waits for nothing it can be given.
 bool playToTheEnd(TableFixture& t, std::string& why) {
@@ -109,7 +94,7 @@ bool playToTheEnd(TableFixture& t, std::string& why) {
         case Q::None: break;
         }
         if (d->turnPlayer == 1 && d->handPlayable && !d->touchLocked) {
-            Card* c = ruleChoice(d, t.human());
+            Card* c = d->ruleOutCard(1);
             if (!c) {
                 why = "the human holds no card on his turn";
                 return false;

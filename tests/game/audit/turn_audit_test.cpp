@@ -16,11 +16,7 @@ namespace {
 
 double clockOf(TableFixture& t) { return t.h.director()->getScheduler()->getTime(); }
 
-Card* anyCard(GameDesk* d, int code) {
-    for (Card* c : d->allCards)
-        if (c->id == code) return c;
-    return nullptr;
-}
+Card* anyCard(GameDesk* d, int code) { return findCard(d->allCards, code); }
 
 void expectNear(Vec2 actual, Vec2 expected, float tolerance = 0.01f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);

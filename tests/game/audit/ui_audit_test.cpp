@@ -7,36 +7,14 @@
 #include <vector>
 
 #include "game/TableFixture.h"
+#include "game/table/SceneQueries.h"
 #include "widgets/Number.h"
 #include "widgets/SoundButton.h"
 
 using namespace engine;
+using namespace scene_queries;
 
 namespace {
-
-Sprite* spriteOf(Node* parent, const std::string& file, std::size_t nth = 0) {
-    for (auto& child : parent->getChildren())
-        if (auto* s = dynamic_cast<Sprite*>(child.get()); s && s->getTexture() && s->getTexture()->getName() == file)
-            if (nth-- == 0) return s;
-    return nullptr;
-}
-
-Menu* menuOf(Node* parent) {
-    for (auto& child : parent->getChildren())
-        if (auto* m = dynamic_cast<Menu*>(child.get())) return m;
-    return nullptr;
-}
-
-MenuItemImage* itemOf(Menu* menu, const std::string& file) {
-    if (!menu) return nullptr;
-    for (auto& child : menu->getChildren())
-        if (auto* item = dynamic_cast<MenuItemImage*>(child.get());
-            item && item->getNormalImage() && item->getNormalImage()->getTexture()->getName() == file)
-            return item;
-    return nullptr;
-}
-
-Vec2 worldPos(Node* n) { return n->getParent() ? n->getParent()->convertToWorldSpace(n->getPosition()) : n->getPosition(); }
 
 Size picture(const std::string& file) {
     Texture2D* tex = Director::getInstance()->getTextureCache()->addImage(file);

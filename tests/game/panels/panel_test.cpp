@@ -29,11 +29,7 @@ std::vector<int> quietDeck() {
                        {0xB1, 0xB2, 0xC1, 0xC2, 0x13, 0x23, 0x33, 0x43}, {0x64});
 }
 
-Card* handCard(Player* player, int code) {
-    for (Card* c : player->hand)
-        if (c->id == code) return c;
-    return nullptr;
-}
+Card* handCard(Player* player, int code) { return findCard(player->hand, code); }
 
 struct CountingObserver : GameObserver {
     int humanPlays = 0;

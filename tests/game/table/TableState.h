@@ -73,11 +73,7 @@ inline std::vector<int> codes(const engine::RefList<Card>& list) {
     return out;
 }
 
-inline Card* find(const engine::RefList<Card>& list, int code) {
-    for (Card* c : list)
-        if (c->id == code) return c;
-    return nullptr;
-}
+inline Card* find(const engine::RefList<Card>& list, int code) { return findCard(list, code); }
 
 // Records what the table reports.
 struct Recorder : GameObserver {

@@ -15,11 +15,7 @@ using namespace engine;
 
 namespace {
 
-Card* cardWithCode(GameDesk* desk, int code) {
-    for (Card* c : desk->allCards)
-        if (c->id == code) return c;
-    return nullptr;
-}
+Card* cardWithCode(GameDesk* desk, int code) { return findCard(desk->allCards, code); }
 
 std::vector<int> codes(const RefList<Card>& cards) {
     std::vector<int> out;

@@ -123,21 +123,6 @@ struct Checker : GameObserver {
     }
 };
 
-// The card the computer's rule would play from this hand.
-Card* ruleChoice(GameDesk* d, Player* p) {
-    Card* triple = nullptr;
-    Card* dbl = nullptr;
-    for (Card* c : p->hand) {
-        if (c->isTripleSkin()) triple = c;
-        if (c->isDoubleSkin()) dbl = c;
-        for (Card* desk : d->deskCards)
-            if (c->isSameMonth(desk)) return c;
-    }
-    if (triple) return triple;
-    if (dbl) return dbl;
-    return p->hand.empty() ? nullptr : p->hand.back();
-}
-
 }  // namespace
 
 TEST(TableInvariants, SeededDealsPlayedToTheirEnd) {
@@ -195,7 +180,7 @@ TEST(TableInvariants, SeededDealsPlayedToTheirEnd) {
             case Q::None: break;
             }
             if (d->turnPlayer == 1 && d->handPlayable && !d->touchLocked) {
-                Card* c = ruleChoice(d, t.human());
+                Card* c = d->ruleOutCard(1);
                 ASSERT_NE(c, nullptr);
                 std::size_t before = t.human()->hand.size();
                 t.tapCard(c);

@@ -13,11 +13,7 @@ using namespace engine;
 
 namespace {
 
-Card* cardWithCode(GameDesk* desk, int code) {
-    for (Card* c : desk->allCards)
-        if (c->id == code) return c;
-    return nullptr;
-}
+Card* cardWithCode(GameDesk* desk, int code) { return findCard(desk->allCards, code); }
 
 // Empties the desk and lays the given cards on it: each {code, slot} in arrival order, stacked.
 void layDesk(GameDesk* desk, const std::vector<std::pair<int, int>>& cards) {

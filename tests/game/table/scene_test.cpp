@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/TableFixture.h"
+#include "game/table/SceneQueries.h"
 #include "panels/GoStopPanel.h"
 #include "panels/HelpPanel.h"
 #include "panels/ScorePanel.h"
@@ -16,38 +17,9 @@
 #include "widgets/SoundButton.h"
 
 using namespace engine;
+using namespace scene_queries;
 
 namespace {
-
-std::vector<Sprite*> spritesOf(Node* parent, const std::string& file) {
-    std::vector<Sprite*> found;
-    for (auto& child : parent->getChildren())
-        if (auto* s = dynamic_cast<Sprite*>(child.get()); s && s->getTexture() && s->getTexture()->getName() == file)
-            found.push_back(s);
-    return found;
-}
-
-Sprite* spriteOf(Node* parent, const std::string& file) {
-    auto all = spritesOf(parent, file);
-    return all.empty() ? nullptr : all.front();
-}
-
-Menu* menuOf(Node* parent) {
-    for (auto& child : parent->getChildren())
-        if (auto* m = dynamic_cast<Menu*>(child.get())) return m;
-    return nullptr;
-}
-
-// The menu item whose normal picture is `file`.
-MenuItemImage* itemOf(Menu* menu, const std::string& file) {
-    for (auto& child : menu->getChildren())
-        if (auto* item = dynamic_cast<MenuItemImage*>(child.get());
-            item && item->getNormalImage() && item->getNormalImage()->getTexture()->getName() == file)
-            return item;
-    return nullptr;
-}
-
-Vec2 worldPos(Node* n) { return n->getParent() ? n->getParent()->convertToWorldSpace(n->getPosition()) : n->getPosition(); }
 
 void expectAt(Node* n, Vec2 at) {
     ASSERT_NE(n, nullptr);

@@ -20,11 +20,8 @@ const std::vector<int> kDesk = {0x11, 0x21, 0x22, 0x31, 0x32, 0x33, 0x41, 0x51};
 const std::vector<int> kHand = {0x12, 0x23, 0x34, 0x42, 0x43, 0x44, 0x52, 0x61, 0x71, 0xD0};
 
 Card* cardWithCode(GameDesk* desk, int code) {
-    for (Card* c : desk->allCards)
-        if (c->id == code) return c;
-    for (Card* c : desk->bombCards)
-        if (c->id == code) return c;
-    return nullptr;
+    Card* c = findCard(desk->allCards, code);
+    return c ? c : findCard(desk->bombCards, code);
 }
 
 double clockOf(TableFixture& t) { return t.h.director()->getScheduler()->getTime(); }

@@ -19,11 +19,7 @@ Size pictureSize(const std::string& name) {
     return engine::Director::getInstance()->getTextureCache()->addImage(name)->getContentSize();
 }
 
-Card* handCard(Player* player, int code) {
-    for (Card* c : player->hand)
-        if (c->id == code) return c;
-    return nullptr;
-}
+Card* handCard(Player* player, int code) { return findCard(player->hand, code); }
 
 // May (0x51) and the first flip (0x64) meet nothing on the desk.
 std::vector<int> quietDeck() {
