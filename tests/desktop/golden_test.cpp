@@ -11,6 +11,7 @@
 
 #include "Desktop.h"
 #include "app/GameApp.h"
+#include "desktop_fixture.h"
 #include "headless/Harness.h"
 #include "panels/ScorePanel.h"
 #include "sdl/SdlPlatform.h"
@@ -52,14 +53,8 @@ void checkGolden(const std::string& name, std::function<bool(GameDesk*)> stop, d
     std::string shot = data + "/" + name;
     {
         GameApp app;
-        app.setCurrentLanguage(engine::LanguageType::ENGLISH);
-        app.randomSource = seededRandom(20261222);
-        app.setSettingsFolder(data);
-        engine::sdl::Options o;
-        o.windowSize = engine::Size(1242, 2208);
-        o.offscreen = true;
-        o.resourcesDir = GOSTOP_RESOURCES_DIR;
-        engine::sdl::Platform platform(o);
+        prepareGame(app, data, 20261222);
+        engine::sdl::Platform platform(offscreenOptions(engine::Size(1242, 2208)));
         ASSERT_TRUE(platform.open());
         ASSERT_TRUE(platform.launch(app));
         desktop::Autoplayer player;

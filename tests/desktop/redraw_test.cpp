@@ -7,6 +7,7 @@
 
 #include "Desktop.h"
 #include "app/GameApp.h"
+#include "desktop_fixture.h"
 #include "headless/Harness.h"
 #include "sdl/SdlPlatform.h"
 #include "table/GameDesk.h"
@@ -54,14 +55,8 @@ TEST(Redraw, ChangedStripDrawsOnlyWhatTouchesItAndMatchesAWholeRedraw) {
         std::string data = Harness::makeTempFolder("gostop-redraw-");
         {
             GameApp app;
-            app.setCurrentLanguage(engine::LanguageType::ENGLISH);
-            app.randomSource = seededRandom(5);
-            app.setSettingsFolder(data);
-            engine::sdl::Options o;
-            o.windowSize = engine::Size(621, 1104);
-            o.offscreen = true;
-            o.resourcesDir = GOSTOP_RESOURCES_DIR;
-            engine::sdl::Platform platform(o);
+            prepareGame(app, data, 5);
+            engine::sdl::Platform platform(offscreenOptions(engine::Size(621, 1104)));
             ASSERT_TRUE(platform.open());
             ASSERT_TRUE(platform.launch(app));
             desktop::Autoplayer player;

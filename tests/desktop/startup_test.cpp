@@ -13,6 +13,7 @@
 
 #include "StartPictures.h"
 #include "app/GameApp.h"
+#include "desktop_fixture.h"
 #include "headless/Harness.h"
 #include "sdl/SdlPlatform.h"
 #include "table/GameDesk.h"
@@ -72,14 +73,8 @@ TEST(Startup, DecodedAheadDrawTheSameFrames) {
         std::string data = Harness::makeTempFolder("gostop-ahead-");
         {
             GameApp app;
-            app.setCurrentLanguage(engine::LanguageType::ENGLISH);
-            app.randomSource = seededRandom(11);
-            app.setSettingsFolder(data);
-            engine::sdl::Options o;
-            o.windowSize = engine::Size(310, 552);
-            o.offscreen = true;
-            o.resourcesDir = GOSTOP_RESOURCES_DIR;
-            engine::sdl::Platform platform(o);
+            prepareGame(app, data, 11);
+            engine::sdl::Platform platform(offscreenOptions(engine::Size(310, 552)));
             if (ahead) platform.preloadPictures(desktop::startPictures(0));
             EXPECT_TRUE(platform.launch(app));
             EXPECT_TRUE(platform.open());
