@@ -222,9 +222,9 @@ void GameDesk::dealtBonusToLeader(Card* c, float orderDelay, float moveDelay) {
         c->setLocalZOrder(z);
     }
     if (moveDelay > 0) steps.push_back(DelayTime::create(moveDelay));
+    // It keeps its high drawing order; the pile is restacked and its counter shown when the next
+    // junk lands there.
     steps.push_back(MoveTo::create(0.2f, target));
-    // The junk counter beside the pile follows the card.
-    steps.push_back(CallFunc::create([leader] { leader->reorderSkinCard(); }));
     c->runAction(Sequence::create(std::move(steps)));
 
     int month = c->getMonth();

@@ -240,7 +240,7 @@ void GameDesk::playerOutCard(int player, Card* card) {
                 monthDeskCount[month] += 1;
                 t = std::max(t, s + 0.25f + 0.02f + dm);
             }
-            updateNumbers();
+            // The counters catch up with the bomb at the September check after the captures.
             int bomber = turnPlayer;
             after(t + 0.02f, [this, bomber] { addBombCard(bomber); });
         }

@@ -158,13 +158,13 @@ TEST(Deal, DealtBonusCardsGoToTheLeaderWithReplacementFlips) {
         for (int n : d->monthDeskCount) total += n;
         EXPECT_EQ(total, 8);
         t.h.advance(0.5);
-        // The cards lie in the leader's skin places, the junk counter shows their value.
-        for (std::size_t i = 0; i < leader->skinPile.size(); ++i)
+        // The cards lie in the leader's skin places above the desk; the junk counter waits for the
+        // pile's next junk.
+        for (std::size_t i = 0; i < leader->skinPile.size(); ++i) {
             expectNear(leader->skinPile[i]->getPosition(), d->skinSlotPos[c.leader][i]);
-        int value = 0;
-        for (Card* s : leader->skinPile) value += s->GetSkinPoint();
-        EXPECT_TRUE(d->skinCountLabel[c.leader]->isVisible());
-        EXPECT_EQ(d->skinCountLabel[c.leader]->getString(), std::to_string(value));
+            EXPECT_EQ(leader->skinPile[i]->getLocalZOrder(), 162 + int(i));
+        }
+        EXPECT_FALSE(d->skinCountLabel[c.leader]->isVisible());
     }
 }
 

@@ -206,7 +206,7 @@ TEST(Turn, BombAndTheLaterDummyPlay) {
     double at = g.tap(0x43);
     EXPECT_EQ(human->bombCount, 1);
     EXPECT_EQ(g.t.sounds(), std::vector<std::string>{"bomb"});
-    EXPECT_EQ(g.d->bombShakeNumbers.at(1)->getNumber(), 1);
+    EXPECT_EQ(g.d->bombShakeNumbers.at(1)->getNumber(), 0);  // shown after the captures
     EXPECT_EQ(human->hand.size(), 7u);
     EXPECT_EQ(g.d->monthDeskCount[4], 4);
     for (int code : {0x42, 0x43, 0x44}) EXPECT_TRUE(g.d->deskCards.contains(g.card(code)));
@@ -226,6 +226,8 @@ TEST(Turn, BombAndTheLaterDummyPlay) {
     EXPECT_TRUE(human->hand[8]->isBomb());
     EXPECT_FALSE(human->hand[7]->faceDown);  // face up in the human's hand
     EXPECT_NEAR(soundTime(g.t, "match") - at, t + 0.02, 0.001);
+    ASSERT_TRUE(g.t.h.advanceUntil([&] { return g.d->turnPlayer == 0; }, 5));
+    EXPECT_EQ(g.d->bombShakeNumbers.at(1)->getNumber(), 1);
 
     // Next turn of the human: the dummy card.
     ASSERT_TRUE(g.t.waitForHumanTurn(10));
