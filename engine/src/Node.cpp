@@ -353,15 +353,6 @@ void Node::scheduleOnce(std::function<void(float)> fn, float delay, const std::s
     s->scheduleOnce(this, std::move(fn), delay, key);
 }
 
-void Node::callAfter(std::function<void()> fn, float delay) {
-    Scheduler* s = schedulerFor(scheduler_, this);
-    if (!s) {
-        warnNoDirector();
-        return;
-    }
-    s->callAfter(this, std::move(fn), delay);
-}
-
 void Node::unschedule(const std::string& key) {
     if (scheduler_) scheduler_->unschedule(this, key);
 }

@@ -180,22 +180,10 @@ void Scheduler::scheduleOnce(Node* target, std::function<void(float)> fn, float 
     push(e);
 }
 
-void Scheduler::callAfter(Node* target, std::function<void()> fn, float delay) {
-    if (!target || !fn) return;
-    Entry e;
-    e.timer = new Timer();
-    e.timer->plain = std::move(fn);
-    e.timer->keyed = false;
-    e.timer->delay = delay;
-    e.target = target;
-    e.due = time_ + double(std::max(0.0f, delay));
-    push(e);
-}
-
 void Scheduler::unschedule(Node* target, const std::string& key) {
     if (!target || target->scheduler_ != this) return;
     for (auto& e : entries_)
-        if (!e.removed && e.timer && e.target == target && e.timer->keyed && e.timer->key == key) drop(e);
+        if (!e.removed && e.timer && e.target == target && e.timer->key == key) drop(e);
     compact();
 }
 
@@ -318,11 +306,9 @@ void Scheduler::stepEntry(std::size_t index, float dt) {
     if (!e.action) {
         if (e.due > time_ + kSameMoment) return;
         std::function<void(float)> fn = std::move(e.timer->fn);
-        std::function<void()> plain = std::move(e.timer->plain);
         float delay = e.timer->delay;
         drop(e);
         if (fn) fn(delay);
-        else if (plain) plain();
         return;
     }
     RefPtr<Action> a(e.action);  // kept while its call-backs run (a clear() from one releases the entry)

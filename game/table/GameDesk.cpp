@@ -25,5 +25,5 @@ GameDesk::GameDesk() : random(systemRandom()) {}
 GameDesk::~GameDesk() = default;
 
 void GameDesk::after(float delay, std::function<void()> fn) {
-    callAfter(std::move(fn), delay);
+    runAction(Sequence::create(DelayTime::create(delay), CallFunc::create(std::move(fn))));
 }

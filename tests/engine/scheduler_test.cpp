@@ -48,30 +48,6 @@ TEST_F(SchedulerTest, ATimerWithTheSameKeyReplacesTheOldOne) {
     EXPECT_EQ(first, 0);
 }
 
-// A call without a key: several may wait on one node, none replaces another, a keyed schedule or
-// unschedule leaves them alone, and they fire among delay actions in start order, in fast mode too.
-TEST_F(SchedulerTest, CallsAfterADelayKeepTheirPlaceAndAreNotReplaced) {
-    for (bool fast : {false, true}) {
-        SCOPED_TRACE(fast ? "fast" : "frame by frame");
-        log.clear();
-        auto n = Node::create(), other = Node::create();
-        n->callAfter([this] { log.push_back("call@0.2"); }, 0.2f);
-        at(other.get(), 0.2f, "action@0.2");
-        n->callAfter([this] { log.push_back("second call@0.2"); }, 0.2f);
-        n->callAfter([this] { log.push_back("call@0"); }, 0.0f);
-        n->scheduleOnce([this](float) { log.push_back("timer@0.1"); }, 0.1f, "");
-        n->unschedule("");
-        auto dropped = Node::create();
-        dropped->callAfter([this] { log.push_back("dropped"); }, 0.1f);
-        dropped->unscheduleAllCallbacks();
-        EXPECT_EQ(scheduler()->pendingFiniteCount(), 4u);
-        if (fast) harness.runUntilIdle();
-        else for (int i = 0; i < 30; ++i) harness.tick(1.0 / 60);
-        EXPECT_EQ(log, (std::vector<std::string>{"call@0", "call@0.2", "action@0.2", "second call@0.2"}));
-        EXPECT_EQ(scheduler()->pendingCount(), 0u);
-    }
-}
-
 TEST_F(SchedulerTest, TimeToNextEventAndPendingCounts) {
     auto n = Node::create();
     EXPECT_LT(scheduler()->timeToNextEvent(), 0);

@@ -135,9 +135,6 @@ public:
     std::size_t getNumberOfRunningActions() const;
     // Calls fn(elapsed) once, `delay` seconds from now. A second schedule with the same key replaces it.
     void scheduleOnce(std::function<void(float)> fn, float delay, const std::string& key);
-    // Calls fn() once, `delay` seconds from now, at the moment a delay action started now would end;
-    // nothing replaces it (unscheduleAllCallbacks and the node's clean-up drop it).
-    void callAfter(std::function<void()> fn, float delay);
     void unschedule(const std::string& key);
     void unscheduleAllCallbacks();
 

@@ -31,9 +31,6 @@ public:
     std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
 
     void scheduleOnce(Node* target, std::function<void(float)> fn, float delay, const std::string& key);
-    // A one-shot call of fn() `delay` seconds from now that no later schedule replaces (it has no key);
-    // dropped with the node's timers. It fires at the moment a delay action started now would end.
-    void callAfter(Node* target, std::function<void()> fn, float delay);
     void unschedule(Node* target, const std::string& key);
     void unscheduleAllForTarget(Node* target);
 
@@ -67,10 +64,8 @@ private:
     // A one-shot timer's own data (timers are rare; actions keep the entries small).
     struct Timer {
         std::function<void(float)> fn;
-        std::function<void()> plain;  // the body of a timer without a key (fn is then empty)
         std::string key;
         float delay = 0;
-        bool keyed = true;  // false: no unschedule by key reaches it
     };
     // One running action or one pending timer, plain data so that the list moves cheaply. The entry
     // holds a reference to its action (released when the entry is compacted away or cleared) and owns
