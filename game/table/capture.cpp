@@ -258,7 +258,6 @@ void GameDesk::afterSelOutCard() {
     // stray call, must not resolve the turn twice.
     if (pendingQuestion != Question::OutChoice || gameState != 1) return;
     pendingQuestion = Question::None;
-    touchLocked = true;  // the turn resolves again; no card takes touches until the next turn
     captureK = 1;
     captureT = 0;
     Card* out = playedCard;
@@ -277,7 +276,6 @@ void GameDesk::afterSelOutCard() {
 void GameDesk::afterSelOpenCard() {
     if (pendingQuestion != Question::OpenChoice || gameState != 1) return;
     pendingQuestion = Question::None;
-    touchLocked = true;
     captureK = 1;
     captureT = 0;
     Card* open = openCard;

@@ -178,6 +178,9 @@ TEST(CaptureChoice, TheHumanChoosesInBothStepsOneAfterTheOther) {
     d->chosenOpenTarget = open->leftCard;
     d->afterSelOpenCard();
     EXPECT_EQ(r.log.captured[1], (std::vector<int>{0x13, 0x14, 0x21, 0x22}));
+    // The panels unlocked touches and the turn leaves them so; the hand stays unplayable.
+    EXPECT_FALSE(d->touchLocked);
+    EXPECT_FALSE(d->handPlayable);
     ASSERT_TRUE(r.t.h.advanceUntil([&] { return r.log.settled > 0; }, 3));
     // The January strip left alone went back onto its slot, its stacking offset gone.
     Card* strip = find(d->deskCards, 0x12);
