@@ -7,7 +7,7 @@
 
 #include "Desktop.h"
 #include "app/GameApp.h"
-#include "desktop_fixture.h"
+#include "desktop/desktop_fixture.h"
 #include "headless/Harness.h"
 #include "sdl/SdlPlatform.h"
 #include "table/GameDesk.h"

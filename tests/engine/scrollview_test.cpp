@@ -1,5 +1,5 @@
 // The scroll view: offsets kept in range, drag scrolling, the delegate, clipping.
-#include "engine_fixture.h"
+#include "engine/engine_fixture.h"
 
 namespace enginetest {
 namespace {

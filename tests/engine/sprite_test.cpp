@@ -2,7 +2,7 @@
 // as nothing.
 #include <fstream>
 
-#include "engine_fixture.h"
+#include "engine/engine_fixture.h"
 
 namespace enginetest {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "TableState.h"
+#include "game/table/TableState.h"
 #include "panels/GoStopPanel.h"
 #include "panels/UsePiPanel.h"
 #include "widgets/Number.h"
