@@ -119,7 +119,7 @@ int runDesktop(const std::string& programPath, const std::vector<std::string>& a
         char tmpl[] = "/tmp/gostop-shot-XXXXXX";
         if (char* made = mkdtemp(tmpl)) tempData = dataDir = made;
     }
-    if (dataDir.empty()) dataDir = Settings::defaultFolder();
+    if (dataDir.empty()) dataDir = app.defaultSettingsFolder();
     app.setSettingsFolder(dataDir);
 
     sdl::Options po;

@@ -20,11 +20,12 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+
+#include "engine/Log.h"
 
 namespace engine {
 
@@ -273,8 +274,8 @@ struct FontSystem::Impl {
         int id = openMatch(pattern);
         if (id >= 0) return id;
         if (reported.insert(name).second)
-            std::fprintf(stderr, "gostop: font \"%s\" not found; its text is measured with estimated sizes\n",
-                         name.c_str());
+            logWarning("font \"%s\" not found; its text is measured with estimated sizes",
+                       name.c_str());
         return missing();
     }
 
@@ -391,11 +392,11 @@ FontSystem& FontSystem::instance() {
 FontSystem::FontSystem() : impl_(new Impl) {
     if (FT_Init_FreeType(&impl_->ft) != 0) {
         impl_->ft = nullptr;
-        std::fprintf(stderr, "gostop: FreeType could not start; text is measured with estimated sizes\n");
+        logWarning("FreeType could not start; text is measured with estimated sizes");
     }
     impl_->fontconfigOk = FcInit() == FcTrue;
     if (!impl_->fontconfigOk)
-        std::fprintf(stderr, "gostop: fontconfig could not start; system fonts cannot be found\n");
+        logWarning("fontconfig could not start; system fonts cannot be found");
 }
 
 FontSystem::~FontSystem() {

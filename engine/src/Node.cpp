@@ -7,10 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/Application.h"
 #include "engine/Director.h"
+#include "engine/Log.h"
 #include "engine/Scheduler.h"
 #include "engine/Touch.h"
 
@@ -33,7 +33,7 @@ void warnNoDirector() {
     static bool warned = false;
     if (!warned) {
         warned = true;
-        std::fprintf(stderr, "gostop: no running application; actions and timers are not started\n");
+        logWarning("no running application; actions and timers are not started");
     }
 }
 

@@ -2,7 +2,6 @@
 #include "headless/Harness.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -57,7 +56,7 @@ Harness::Harness(Application& app, Size frameSize, std::string resourcesDir, std
     : app_(app), frame_(frameSize), resourcesDir_(std::move(resourcesDir)), settingsFolder_(std::move(settingsFolder)) {
     if (resourcesDir_.empty()) resourcesDir_ = defaultResourcesDir();
     if (settingsFolder_.empty()) {
-        settingsFolder_ = makeTempFolder("gostop-settings-");
+        settingsFolder_ = makeTempFolder("harness-settings-");
         ownsSettingsFolder_ = !settingsFolder_.empty();
     }
     app_.setSettingsFolder(settingsFolder_);
@@ -179,7 +178,7 @@ std::string Harness::makeTempFolder(const std::string& prefix) {
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     if (!mkdtemp(buf.data())) {
-        std::fprintf(stderr, "gostop: cannot make a temporary folder %s\n", pattern.c_str());
+        logWarning("cannot make a temporary folder %s", pattern.c_str());
         return {};
     }
     return std::string(buf.data());

@@ -101,7 +101,7 @@ public:
     const std::string& resourcesDir() const { return resourcesDir_; }
     static std::string defaultResourcesDir();
     // A new empty temporary folder (removed by the caller).
-    static std::string makeTempFolder(const std::string& prefix = "gostop-test-");
+    static std::string makeTempFolder(const std::string& prefix = "harness-");
     static void removeFolder(const std::string& folder);
 
 private:
