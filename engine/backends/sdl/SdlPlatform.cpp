@@ -1248,16 +1248,21 @@ std::vector<uint32_t> Platform::framePixels() {
 
 std::size_t Platform::commandsDrawn() const { return impl_->commandsDrawn; }
 
+Size Platform::defaultWindowSizeFor(int usableWidth, int usableHeight) {
+    // 9 × k by 16 × k pixels: k = 138 is the design size.
+    int k = std::min({138, usableHeight * 9 / 160, usableWidth / 9});
+    k = std::max(k, 10);
+    return Size(float(9 * k), float(16 * k));
+}
+
 Size Platform::defaultWindowSize() {
     Size size(621, 1104);
     // Video stays started for the window that follows (starting it again would connect to the display
     // a second time).
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return size;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 200) {
-        int h = std::min(1104, usable.h - 60);
-        size = Size(float(std::lround(h * 0.5625)), float(h));
-    }
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
+        size = defaultWindowSizeFor(usable.w, usable.h);
     return size;
 }
 

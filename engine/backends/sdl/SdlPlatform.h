@@ -80,9 +80,12 @@ public:
 
     void toggleFullscreen();
 
-    // A portrait window size that fits the desktop (9:16, at most 1104 pixels high), for when no size is
-    // asked for; 621 × 1104 when the display cannot be asked. Leaves SDL's video started for open().
+    // The window size for when no size is asked for: defaultWindowSizeFor the first display's usable
+    // area; 621 × 1104 when the display cannot be asked. Leaves SDL's video started for open().
     static Size defaultWindowSize();
+    // The largest 9:16 window, at most 1242 × 2208 (the design size), whose height fits in 90 % of the
+    // usable height (and whose width fits in the usable width); never smaller than 90 × 160.
+    static Size defaultWindowSizeFor(int usableWidth, int usableHeight);
 
     // Called after every frame's update with the virtual time since launch.
     std::function<void(double)> onFrame;
