@@ -214,16 +214,51 @@ private:
     std::size_t active_ = 0;
 };
 
+// ALSA's library prints its own lines on stderr for every step of a device it cannot open (eight of
+// them on a machine without a sound card) before SDL reports the failure. While this is held, those
+// lines go nowhere: the game says in one line of its own that it plays without sound. SDL loads the same
+// library by the same name, so it shares the handler; without the library nothing is done.
+class QuietAlsa {
+public:
+    QuietAlsa() {
+        lib_ = SDL_LoadObject("libasound.so.2");
+        if (!lib_) {
+            SDL_ClearError();
+            return;
+        }
+        setHandler_ = reinterpret_cast<SetHandler>(SDL_LoadFunction(lib_, "snd_lib_error_set_handler"));
+        if (setHandler_) setHandler_(&ignore);
+        else SDL_ClearError();
+    }
+    ~QuietAlsa() {
+        if (setHandler_) setHandler_(nullptr);  // ALSA's own handler again
+        if (lib_) SDL_UnloadObject(lib_);
+    }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+private:
+    using Handler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+    using SetHandler = int (*)(Handler);
+    static void ignore(const char*, int, const char*, int, const char*, ...) {}
+    void* lib_ = nullptr;
+    SetHandler setHandler_ = nullptr;
+};
+
 // Plays effects through SDL_mixer; each file is loaded on first use and then kept. The device is
 // opened on the first sound or right after the first frame is on screen, whichever comes first, so
-// that opening it does not delay the first picture.
+// that opening it does not delay the first picture. Without a device the one line of the game's notice
+// is all that is printed (see QuietAlsa), and the sound subsystem is shut down again.
 class MixerSink : public AudioSink {
 public:
     void open() {
         if (tried_) return;
         tried_ = true;
+        quiet_ = std::make_unique<QuietAlsa>();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
             std::fprintf(stderr, "gostop: no sound device (%s); the game plays without sound\n", SDL_GetError());
+            if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            quiet_.reset();
             return;
         }
         Mix_Init(MIX_INIT_OGG);
@@ -260,6 +295,7 @@ public:
 private:
     bool tried_ = false, ok_ = false;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
+    std::unique_ptr<QuietAlsa> quiet_;  // kept while the device is open: ALSA may speak up while playing
 };
 
 // Sounds requested while offscreen are dropped (screenshots are silent).
