@@ -74,6 +74,8 @@ bool HelpPanel::init() {
     if (!scrollView) return false;
     scrollView->setDelegate(this);
     scrollView->setDirection(ScrollView::Direction::VERTICAL);
+    // A notch of a mouse wheel or a press of an arrow key at a desk: 60 design pixels.
+    scrollView->setLineStep(60 * scale);
     scrollView->setPosition(W / 2 - float(getScrollWidth() / 2), H / 2 - float(getScrollHeight() / 2));
     scrollView->setContentSize(Size(float(getScrollWidth()), 0));
 

@@ -1019,6 +1019,15 @@ struct Platform::Impl {
         return SDL_FPoint{(x - float(r.x)) * float(frameW) / float(r.w), (y - float(r.y)) * float(frameH) / float(r.h)};
     }
 
+    // The pointer's place in the window (window pixels, as SDL_GetMouseState has it) in the engine's
+    // screen coordinates.
+    Vec2 pointerToScreen(int x, int y) const {
+        SDL_FPoint p{float(x), float(y)};
+        if (!software && renderer) SDL_RenderWindowToLogical(renderer, x, y, &p.x, &p.y);
+        else p = windowToFrame(p.x, p.y);
+        return Vec2(p.x, float(frameH) - p.y);
+    }
+
     // Draws the list: all of it, or only `region` (software path; the rest of the frame is kept).
     // `boxes` are the screen rectangles of the list's commands (its record): a command wholly outside
     // the region is passed over, so that a strip redrawn under a page of text (the rules over the
@@ -1318,6 +1327,12 @@ std::string keyName(SDL_Keycode k) {
     switch (k) {
     case SDLK_LEFT: return "Left";
     case SDLK_RIGHT: return "Right";
+    case SDLK_UP: return "Up";
+    case SDLK_DOWN: return "Down";
+    case SDLK_PAGEUP: return "PageUp";
+    case SDLK_PAGEDOWN: return "PageDown";
+    case SDLK_HOME: return "Home";
+    case SDLK_END: return "End";
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return "Return";
     case SDLK_ESCAPE: return "Escape";
@@ -1356,6 +1371,9 @@ int Platform::run() {
         SDL_FPoint p = m.windowToFrame(x, y);
         return Vec2(p.x, float(m.frameH) - p.y);
     };
+    // Whether a screen point lies on the frame rather than in the bars beside it (a window of another
+    // shape than the frame's shows it letterboxed): a press or a wheel turn in the bars does nothing.
+    auto inFrame = [&](Vec2 p) { return p.x >= 0 && p.y >= 0 && p.x < float(m.frameW) && p.y < float(m.frameH); };
     auto handle = [&](const SDL_Event& e) {
         switch (e.type) {
         case SDL_QUIT: quitRequested_ = true; break;
@@ -1381,10 +1399,24 @@ int Platform::run() {
         case SDL_RENDER_DEVICE_RESET: mustDraw = true; break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !mouseDown) {
+                Vec2 p = screen(float(e.button.x), float(e.button.y));
+                if (!inFrame(p)) break;
                 mouseDown = true;
-                touches->touchBegan(director->getRunningScene(), 0, screen(float(e.button.x), float(e.button.y)));
+                touches->touchBegan(director->getRunningScene(), 0, p);
             }
             break;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            // SDL counts notches turned away from the user; the engine counts them down the page.
+            float notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? e.wheel.preciseY : -e.wheel.preciseY;
+            if (notches == 0) break;
+            // The pointer's place in the window, unconverted (unlike a button's with a hardware renderer).
+            int wx = 0, wy = 0;
+            SDL_GetMouseState(&wx, &wy);
+            Vec2 p = m.pointerToScreen(wx, wy);
+            if (inFrame(p)) touches->mouseScrolled(director->getRunningScene(), p, notches);
+            break;
+        }
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown)
                 touches->touchMoved(0, screen(float(e.motion.x), float(e.motion.y)));
@@ -1407,14 +1439,16 @@ int Platform::run() {
             } else {  // the renderer's logical size already maps fingers onto the frame
                 p = Vec2(e.tfinger.x * float(m.frameW), float(m.frameH) - e.tfinger.y * float(m.frameH));
             }
+            if (e.type == SDL_FINGERDOWN && !inFrame(p)) break;
             if (e.type == SDL_FINGERDOWN) touches->touchBegan(director->getRunningScene(), id, p);
             else if (e.type == SDL_FINGERMOTION) touches->touchMoved(id, p);
             else touches->touchEnded(id, p);
             break;
         }
         case SDL_KEYDOWN:
-            if (onKey && !e.key.repeat) {
-                KeyEvent k{keyName(e.key.keysym.sym), (e.key.keysym.mod & KMOD_CTRL) != 0};
+            if (onKey) {
+                KeyEvent k{keyName(e.key.keysym.sym), (e.key.keysym.mod & KMOD_CTRL) != 0,
+                           (e.key.keysym.mod & KMOD_SHIFT) != 0, e.key.repeat != 0};
                 if (!k.key.empty()) onKey(k);
             }
             break;

@@ -25,8 +25,12 @@
 namespace engine::sdl {
 
 struct KeyEvent {
-    std::string key;  // "0".."9", "A".."Z", "Left", "Right", "Return", "Escape", "F11", "Space"
+    // "0".."9", "A".."Z", "Left", "Right", "Up", "Down", "PageUp", "PageDown", "Home", "End", "Return",
+    // "Escape", "F11", "Space"
+    std::string key;
     bool ctrl = false;
+    bool shift = false;
+    bool repeat = false;  // sent again while the key is held down
 };
 
 struct Options {
@@ -89,7 +93,7 @@ public:
 
     // Called after every frame's update with the virtual time since launch.
     std::function<void(double)> onFrame;
-    // Called for every key press; return true when the key was used.
+    // Called for every key press (and again while the key is held); return true when the key was used.
     std::function<bool(const KeyEvent&)> onKey;
 
     // Frame statistics: CPU seconds spent in each presented frame (update + draw), for benchmarks.
