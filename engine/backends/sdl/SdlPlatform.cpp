@@ -58,6 +58,7 @@
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "sdl/SoftwareCanvas.h"
+#include "sdl/WindowManager.h"
 
 namespace engine::sdl {
 
@@ -382,6 +383,9 @@ struct Platform::Impl {
     SDL_Surface* target = nullptr;        // software: where the frame is drawn (surface or the window's)
     SDL_Surface* windowSurface = nullptr;  // software window: the window's own surface
     bool windowChanged = true;             // software window: the window's surface must be fetched again
+    bool noWindowManager = false;          // see withoutWindowManager
+    bool coveringScreen = false;           // full screen without a window manager: the window covers it
+    SDL_Rect windowed{};                   // where it was before it covered the screen
     int frameW = 0, frameH = 0;
     uint64_t frame = 0;                                       // frames drawn
     std::unordered_map<std::string, Picture> pictures;        // by resolved path
@@ -1173,13 +1177,18 @@ bool Platform::open() {
                  (!(asked && *asked) && !hasGraphicsDevice());
     // The window's own picture then stays in memory (not in an OpenGL texture), where the frame is drawn.
     if (m.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    Uint32 wflags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
-    if (options_.fullscreen) wflags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // A window to start in full screen is shown once it is (see setFullscreen), not first at its size.
+    Uint32 wflags = SDL_WINDOW_RESIZABLE | (options_.fullscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     m.window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m.frameW,
                                 m.frameH, wflags);
     if (!m.window) {
         std::fprintf(stderr, "gostop: cannot open a window: %s\n", SDL_GetError());
         return false;
+    }
+    m.noWindowManager = withoutWindowManager(m.window);
+    if (options_.fullscreen) {
+        setFullscreen(true);
+        SDL_ShowWindow(m.window);
     }
     if (m.software) {
         if (!m.prepareWindowTarget()) {
@@ -1311,11 +1320,38 @@ Size Platform::defaultWindowSize() {
     return size;
 }
 
-void Platform::toggleFullscreen() {
-    if (!impl_->window) return;
-    Uint32 f = SDL_GetWindowFlags(impl_->window);
-    SDL_SetWindowFullscreen(impl_->window, (f & SDL_WINDOW_FULLSCREEN_DESKTOP) ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+bool Platform::isFullscreen() const {
+    const Impl& m = *impl_;
+    return m.window && (m.coveringScreen || (SDL_GetWindowFlags(m.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
 }
+
+void Platform::setFullscreen(bool on) {
+    Impl& m = *impl_;
+    if (!m.window || on == isFullscreen()) return;
+    if (!m.noWindowManager) {
+        SDL_SetWindowFullscreen(m.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        return;
+    }
+    // No window manager to ask: the window itself is moved over the whole screen and back. SDL then
+    // knows the window's real size, and the frame is drawn letterboxed in it as in any other window.
+    if (on) {
+        SDL_GetWindowPosition(m.window, &m.windowed.x, &m.windowed.y);
+        SDL_GetWindowSize(m.window, &m.windowed.w, &m.windowed.h);
+        SDL_Rect screen;
+        int display = SDL_GetWindowDisplayIndex(m.window);
+        if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &screen) != 0) return;
+        SDL_SetWindowPosition(m.window, screen.x, screen.y);
+        SDL_SetWindowSize(m.window, screen.w, screen.h);
+        SDL_RaiseWindow(m.window);
+    } else {
+        SDL_SetWindowSize(m.window, m.windowed.w, m.windowed.h);
+        SDL_SetWindowPosition(m.window, m.windowed.x, m.windowed.y);
+    }
+    m.coveringScreen = on;
+    m.windowChanged = true;
+}
+
+void Platform::toggleFullscreen() { setFullscreen(!isFullscreen()); }
 
 namespace {
 

@@ -82,6 +82,11 @@ public:
     // those wholly outside the region it redraws); for tests.
     std::size_t commandsDrawn() const;
 
+    // Full screen: the frame keeps its size and is drawn scaled to fit the screen, letterboxed (presses in
+    // the bars do nothing), with or without a window manager (without one the window itself is moved
+    // over the whole screen, and back to where it was).
+    void setFullscreen(bool on);
+    bool isFullscreen() const;
     void toggleFullscreen();
 
     // The window size for when no size is asked for: defaultWindowSizeFor the first display's usable
