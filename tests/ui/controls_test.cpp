@@ -69,6 +69,8 @@ TEST(HelpScrolling, EachKeyAndTheWheelMoveTheTitleFaceHelpByTheirAmountsWithinIt
     EXPECT_FLOAT_EQ(offsetOf(help), top) << "stopped at the top";
     t.h.scroll(middle, 100000);
     EXPECT_FLOAT_EQ(offsetOf(help), 0) << "stopped at the bottom";
+    EXPECT_TRUE(t.h.scroll(Vec2(310, 1100), -2)) << "over the frame above the page";
+    EXPECT_FLOAT_EQ(offsetOf(help), -2 * line);
 
     // Other keys are not the help's; closed, it takes none.
     EXPECT_FALSE(ui::scrollHelpForKey(t.desk, "Left", false));
@@ -78,7 +80,7 @@ TEST(HelpScrolling, EachKeyAndTheWheelMoveTheTitleFaceHelpByTheirAmountsWithinIt
     ASSERT_FALSE(help->isVisibleInTree());
     EXPECT_FALSE(ui::scrollHelpForKey(t.desk, "Down", false));
     EXPECT_FALSE(t.h.scroll(middle, 1));
-    EXPECT_FLOAT_EQ(offsetOf(help), 0);
+    EXPECT_FLOAT_EQ(offsetOf(help), -2 * line) << "a closed help keeps its place";
 }
 
 TEST(HelpScrolling, TheTableHelpScrollsByKeyAndWheelToo) {
