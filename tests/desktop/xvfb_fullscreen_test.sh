@@ -34,6 +34,7 @@ for _ in $(seq 100); do win=$(xdotool search --name '^GoStop$' 2>/dev/null | hea
 sleep 1.5   # the splash gives way to the title face
 
 geometry() { xdotool getwindowgeometry "$win" | awk '/Geometry/ {print $2}'; }
+sized() { [ "$(geometry)" = "$1" ]; }
 # A frame point (pixels from the frame's top-left corner) on the screen: scaled to fit and centred.
 at() {
   awk -v sw=$SW -v sh=$SH -v w=$W -v h=$H -v x="$1" -v y="$2" 'BEGIN {
@@ -48,8 +49,10 @@ differs() {  # pixels that differ between two shots within a region WxH+X+Y
 }
 pixel() { $IM/convert "$work/$1.png" -crop "1x1+$2+$3" -format "%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]" info:; }
 click() { xdotool mousemove "$1" "$2" click 1; }
+# Runs the check again for a few seconds until it holds.
+within() { for _ in $(seq 25); do "$@" && return 0; sleep 0.2; done; "$@"; }
 
-[ "$(geometry)" = "${SW}x${SH}" ] || { echo "FAIL: the full-screen window is $(geometry), not the screen"; exit 1; }
+within sized "${SW}x${SH}" || { echo "FAIL: the full-screen window is $(geometry), not the screen"; exit 1; }
 shot title
 [ "$(pixel title 100 $((SH / 2)))" = "0,0,0" ] || { echo "FAIL: the bar left of the frame is not black"; exit 1; }
 [ "$(pixel title $((SW / 2)) 40)" != "0,0,0" ] || { echo "FAIL: the frame is not drawn in the middle of the screen"; exit 1; }
@@ -72,18 +75,14 @@ n=$(differs title dealt "${SW}x${SH}+0+0")
 # The human's first hand card, about (21, 31) from the frame's bottom-left corner: it leaves its place.
 read -r cx cy < <(at 21 $((H - 31)))
 click "$cx" "$cy"
-sleep 1.5
-shot played
-n=$(differs dealt played "40x60+$((cx - 20))+$((cy - 30))")
-[ "$n" -gt 1200 ] || { echo "FAIL: the first card's place changed only $n pixels after the click on it"; exit 1; }
+cardLeft() { shot played; n=$(differs dealt played "40x60+$((cx - 20))+$((cy - 30))"); [ "$n" -gt 1200 ]; }
+within cardLeft || { echo "FAIL: the first card's place changed only $n pixels after the click on it"; exit 1; }
 
 # F11: the window's own size again, then full screen again.
 xdotool mousemove $((SW / 2)) $((SH / 2)) key F11
-sleep 1
-[ "$(geometry)" = "${W}x${H}" ] || { echo "FAIL: after F11 the window is $(geometry), not ${W}x${H}"; exit 1; }
+within sized "${W}x${H}" || { echo "FAIL: after F11 the window is $(geometry), not ${W}x${H}"; exit 1; }
 xdotool mousemove $((SW / 2)) $((SH / 2)) key F11
-sleep 1
-[ "$(geometry)" = "${SW}x${SH}" ] || { echo "FAIL: after F11 again the window is $(geometry), not the screen"; exit 1; }
+within sized "${SW}x${SH}" || { echo "FAIL: after F11 again the window is $(geometry), not the screen"; exit 1; }
 
 kill -0 "$gpid" || { echo "FAIL: the game exited"; cat "$work/log"; exit 1; }
 if grep -v '^gostop: ' "$work/log"; then echo "FAIL: lines other than the game's own on the output (above)"; exit 1; fi
