@@ -383,7 +383,6 @@ struct Platform::Impl {
     SDL_Surface* target = nullptr;        // software: where the frame is drawn (surface or the window's)
     SDL_Surface* windowSurface = nullptr;  // software window: the window's own surface
     bool windowChanged = true;             // software window: the window's surface must be fetched again
-    bool noWindowManager = false;          // see withoutWindowManager
     bool coveringScreen = false;           // full screen without a window manager: the window covers it
     SDL_Rect windowed{};                   // where it was before it covered the screen
     int frameW = 0, frameH = 0;
@@ -1185,7 +1184,6 @@ bool Platform::open() {
         std::fprintf(stderr, "gostop: cannot open a window: %s\n", SDL_GetError());
         return false;
     }
-    m.noWindowManager = withoutWindowManager(m.window);
     if (options_.fullscreen) {
         setFullscreen(true);
         SDL_ShowWindow(m.window);
@@ -1328,7 +1326,8 @@ bool Platform::isFullscreen() const {
 void Platform::setFullscreen(bool on) {
     Impl& m = *impl_;
     if (!m.window || on == isFullscreen()) return;
-    if (!m.noWindowManager) {
+    // Asked at every change to full screen: a window manager may have come or gone since.
+    if (on ? !withoutWindowManager(m.window) : !m.coveringScreen) {
         SDL_SetWindowFullscreen(m.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         return;
     }
