@@ -144,6 +144,9 @@ int runDesktop(const std::string& programPath, const std::vector<std::string>& a
         auto trace = installBenchTrace(platform);  // only with GOSTOP_BENCH_TRACE set
         platform.onFirstFrameShown = [language] { warmUpFonts(language); };
         platform.onKey = [&](const sdl::KeyEvent& k) {
+            // A held key scrolls the rules on; every other key acts once per press.
+            if (!k.ctrl && ui::scrollHelpForKey(GameApp::desk(), k.key, k.shift)) return true;
+            if (k.repeat) return false;
             if (k.ctrl && k.key == "Q") {
                 platform.quit();
                 return true;
