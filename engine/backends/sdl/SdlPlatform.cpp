@@ -57,6 +57,7 @@
 #include "engine/FontSystem.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
+#include "sdl/FontconfigResolver.h"
 #include "sdl/SoftwareCanvas.h"
 
 namespace engine::sdl {
@@ -1160,6 +1161,7 @@ bool Platform::open() {
 }
 
 bool Platform::launch(Application& app) {
+    useFontconfig();  // the desktop finds its fonts through fontconfig
     app_ = &app;
     app.makeCurrent();
     Director* director = app.getDirector();
