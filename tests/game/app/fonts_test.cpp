@@ -149,6 +149,44 @@ TEST(GameFonts, EveryLiteralTextIsCoveredAndLaidOutAsWithTheFullFaces) {
     }
 }
 
+// The cut-down face itself, asked as the primary font, against the full face: the advances and the line
+// metrics of every character it keeps are the full face's.
+TEST(GameFonts, ACutDownFaceKeepsTheFullFacesMetrics) {
+    if (!haveCutFaces()) GTEST_SKIP() << "no cut-down faces in " << kFonts << " (the fonts target needs python3-fonttools)";
+    std::ifstream in(kFonts + "texts.json");
+    const nlohmann::json texts = nlohmann::json::parse(in);
+    RestoreFonts restore;
+    FontSystem& fonts = FontSystem::instance();
+    for (const Language& l : kLanguages) {
+        SCOPED_TRACE(l.name);
+        const FontTable cut = *cutTable(l);
+        FontTable full = FontTable::system();
+        fonts.setFallbackLanguage(l.fallback);
+        fonts.setTable(cut);
+        // The characters the fallback face draws, in the order the texts have them.
+        std::string kept;
+        const int arial = fonts.faceFor("Arial");
+        for (const auto& t : texts.at(l.name)) {
+            const TextLayout layout = fonts.layout(t.get<std::string>(), "Arial", 10, 0, TextHAlignment::LEFT);
+            for (const TextLine& line : layout.lines)
+                for (const PlacedGlyph& g : line.glyphs)
+                    if (g.face != arial) kept += utf8(g.codepoint);
+        }
+        EXPECT_FALSE(kept.empty());
+        FontTable asPrimary, fullAsPrimary;
+        asPrimary.fonts["face"] = cut.fallbacks.at(l.fallback);
+        fullAsPrimary.fonts["face"] = full.fallbacks.at(l.fallback);
+        for (float wrap : {0.0f, 1000.0f, 333.0f}) {
+            fonts.setTable(asPrimary);
+            const TextLayout a = fonts.layout(kept, "face", 50, wrap, TextHAlignment::LEFT);
+            EXPECT_EQ(uncovered(a), "");
+            fonts.setTable(fullAsPrimary);
+            const TextLayout b = fonts.layout(kept, "face", 50, wrap, TextHAlignment::LEFT);
+            EXPECT_EQ(difference(a, b), "") << "wrap " << wrap;
+        }
+    }
+}
+
 void collectLabels(Node* node, std::vector<Label*>& out) {
     if (auto* label = dynamic_cast<Label*>(node)) out.push_back(label);
     for (const auto& child : node->getChildren()) collectLabels(child.get(), out);
