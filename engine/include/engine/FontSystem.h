@@ -4,7 +4,10 @@
 // resolver of its own, such as the desktop's fontconfig, which is asked first); a character missing from
 // that font is taken from a fallback font (a CJK font for Chinese and Japanese). The table starts as the
 // system's fonts (FontTable::system()); a platform that ships its own font files (the browser) sets its
-// own. Layout is in pixels at the requested size:
+// own (tools/fonts/build_fonts.py writes one per interface language, read with FontTable::read).
+// A character is drawn by the first of: the primary face; the fallback language's face (the resolver's,
+// else the table's); any face that has it (the resolver's, then the table's other faces); else the
+// primary face's missing-glyph box. Layout is in pixels at the requested size:
 // lineHeight = the primary face's line spacing, lines from the top, baseline = top + ascent.
 // The faces are kept for the life of the process (they never change); a font that cannot be found at
 // all is named on stderr once and the text gets an estimated metric (0.6·size per character) so that
