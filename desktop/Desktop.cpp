@@ -14,6 +14,7 @@
 #include "app/GameApp.h"
 #include "engine/FontSystem.h"
 #include "engine/PathCheck.h"
+#include "sdl/FontconfigResolver.h"
 #include "sdl/SdlPlatform.h"
 #include "table/GameDesk.h"
 #include "ui/Controls.h"
@@ -131,9 +132,9 @@ int runDesktop(const std::string& programPath, const std::vector<std::string>& a
     po.resourcesDir = resources;
     int code = 0;
     {
-        // The font system (fontconfig's configuration and font list) starts on another core meanwhile;
-        // the game's launch is the first to use it.
-        std::thread fonts([] { FontSystem::instance(); });
+        // The font system and fontconfig (its configuration and font list) start on another core
+        // meanwhile; the game's launch is the first to use them.
+        std::thread fonts([] { sdl::useFontconfig(); });
         sdl::Platform platform(po);
         const int language = GameApp::languageSetting(app.getCurrentLanguage());
         // The splash, the title face and the first deal's table decode on other cores from here on,

@@ -57,6 +57,7 @@
 #include "engine/FontSystem.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
+#include "sdl/FontconfigResolver.h"
 #include "sdl/SoftwareCanvas.h"
 #include "sdl/WindowManager.h"
 
@@ -1212,6 +1213,7 @@ bool Platform::open() {
 }
 
 bool Platform::launch(Application& app) {
+    useFontconfig();  // the desktop finds its fonts through fontconfig
     app_ = &app;
     app.makeCurrent();
     Director* director = app.getDirector();
