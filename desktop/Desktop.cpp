@@ -124,6 +124,7 @@ int runDesktop(const std::string& programPath, const std::vector<std::string>& a
     app.setSettingsFolder(dataDir);
 
     sdl::Options po;
+    po.title = app.identity().windowTitle;
     po.windowSize = o.size ? *o.size : Size(0, 0);  // 0 × 0: fits the desktop (1242 × 2208 offscreen)
     po.offscreen = offscreen;
     po.speed = o.speed;
