@@ -15,7 +15,7 @@
 #include "BenchSupport.h"
 #include "app/GameApp.h"
 #include "headless/Harness.h"
-#include "ui/Controls.h"
+#include "controls/Controls.h"
 #include "util/Random.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "app/GameApp.h"
 #include "sdl/SdlPlatform.h"
-#include "ui/Controls.h"
+#include "controls/Controls.h"
 
 namespace desktop {
 

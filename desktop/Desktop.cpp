@@ -17,7 +17,7 @@
 #include "sdl/FontconfigResolver.h"
 #include "sdl/SdlPlatform.h"
 #include "table/GameDesk.h"
-#include "ui/Controls.h"
+#include "controls/Controls.h"
 
 using namespace engine;
 

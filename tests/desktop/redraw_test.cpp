@@ -11,7 +11,7 @@
 #include "headless/Harness.h"
 #include "sdl/SdlPlatform.h"
 #include "table/GameDesk.h"
-#include "ui/Controls.h"
+#include "controls/Controls.h"
 
 using engine::headless::Harness;
 

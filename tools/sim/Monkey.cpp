@@ -24,7 +24,7 @@
 #include "panels/UsePiPanel.h"
 #include "players/Player.h"
 #include "table/GameDesk.h"
-#include "ui/Controls.h"
+#include "controls/Controls.h"
 
 namespace sim {
 

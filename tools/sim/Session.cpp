@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "players/Player.h"
-#include "ui/Controls.h"
+#include "controls/Controls.h"
 #include "util/Random.h"
 
 namespace sim {

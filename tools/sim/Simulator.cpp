@@ -26,7 +26,7 @@
 #include "engine/PathCheck.h"
 #include "headless/Harness.h"
 #include "table/GameDesk.h"
-#include "ui/Controls.h"
+#include "controls/Controls.h"
 
 namespace sim {
 

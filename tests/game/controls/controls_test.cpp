@@ -5,7 +5,7 @@
 #include "game/TableFixture.h"
 #include "panels/HelpPanel.h"
 #include "panels/MyScrollView.h"
-#include "ui/Controls.h"
+#include "controls/Controls.h"
 
 using namespace engine;
 
