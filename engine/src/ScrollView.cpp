@@ -51,12 +51,7 @@ bool ScrollView::initWithViewSize(Size viewSize, Node* container) {
     setAnchorPoint({0, 0});
     setContainer(container);
     setViewSize(viewSize);
-    listener_ = EventListenerTouchOneByOne::create();
-    listener_->setSwallowTouches(false);
-    listener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    listener_->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    listener_->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    listener_->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
+    listener_ = EventListenerTouchOneByOne::createFor(this, false);
     listener_->onMouseScroll = [this](Vec2 at, float notches) {
         if (direction_ == Direction::NONE || !isVisibleInTree() || !viewRectInWorld().containsPoint(at)) return false;
         scrollByLines(notches);

@@ -24,11 +24,7 @@ bool Panel::init() {
 
     // Claims every touch and hands it to the menus by hand; whether the table underneath still gets
     // it is decided by swallowing alone (off unless a panel that blocks the table is up).
-    touchListener = EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(false);
-    touchListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    touchListener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    touchListener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+    touchListener = EventListenerTouchOneByOne::createFor(this, false);
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
     return true;
 }

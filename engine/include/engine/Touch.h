@@ -49,6 +49,19 @@ public:
 class EventListenerTouchOneByOne : public Ref {
 public:
     static RefPtr<EventListenerTouchOneByOne> create();
+    // A listener that hands each touch to the node's own onTouchBegan (whose answer claims it),
+    // onTouchMoved, onTouchEnded and onTouchCancelled, swallowing claimed touches or not. It is not
+    // registered: the node adds it to the dispatcher when it should be asked.
+    template <class T>
+    static RefPtr<EventListenerTouchOneByOne> createFor(T* node, bool swallow) {
+        RefPtr<EventListenerTouchOneByOne> l = create();
+        l->setSwallowTouches(swallow);
+        l->onTouchBegan = [node](Touch* t, Event* e) { return node->onTouchBegan(t, e); };
+        l->onTouchMoved = [node](Touch* t, Event* e) { node->onTouchMoved(t, e); };
+        l->onTouchEnded = [node](Touch* t, Event* e) { node->onTouchEnded(t, e); };
+        l->onTouchCancelled = [node](Touch* t, Event* e) { node->onTouchCancelled(t, e); };
+        return l;
+    }
     std::function<bool(Touch*, Event*)> onTouchBegan;
     std::function<void(Touch*, Event*)> onTouchMoved;
     std::function<void(Touch*, Event*)> onTouchEnded;
