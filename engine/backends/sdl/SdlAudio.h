@@ -1,4 +1,5 @@
 // Sound effects for the SDL backend: SDL_mixer's channels in a window, silence offscreen.
+// Implements the AudioSink: files played once or looped, gain and pan, sixteen at a time. Lacks pitch.
 #pragma once
 
 #include <memory>

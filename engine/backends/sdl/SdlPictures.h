@@ -1,5 +1,7 @@
-// Pictures for the SDL backend: decoding a PNG file into ARGB8888 pixels, and decoding ahead on worker
-// threads so that the frame that first shows a picture only takes it.
+// Pictures for the SDL backend: decoding a picture file into ARGB8888 pixels, and decoding ahead on
+// worker threads so that the frame that first shows a picture only takes it. Any format SDL_image
+// reads is decoded (the engine's texture cache reads only PNG sizes); nothing is decoded twice unless
+// the renderer lets a picture go and it is shown again.
 #pragma once
 
 #include <SDL.h>

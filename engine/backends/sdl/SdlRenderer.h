@@ -21,6 +21,11 @@
 //
 // The platform (SdlPlatform.cpp) makes the window and the targets and owns this renderer; everything
 // here runs on the thread of the frame loop.
+//
+// Implements every command of the draw list: textured and flat quads (tinted, faded, mirrored, scaled,
+// or any affine shape through triangles), gradients, texts glyph by glyph at the engine's layout, and
+// nested clip rectangles. Lacks: blend modes other than alpha blending, pictures whose file changes
+// after it was first drawn (each path is decoded once), and glyph outlines or shadows.
 #pragma once
 
 #include <SDL.h>
