@@ -113,11 +113,7 @@ bool Menu::initWithItems(const std::vector<MenuItem*>& items) {
 
 void Menu::onEnter() {
     Layer::onEnter();
-    if (listenerAdded_) return;
-    if (Director* d = getDirector()) {
-        d->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_.get(), this);
-        listenerAdded_ = true;
-    }
+    addTouchListenerOnce(listener_.get(), listenerAdded_);
 }
 
 MenuItem* Menu::getItemForTouch(Touch* touch) {

@@ -313,6 +313,14 @@ Rect Node::getBoundingBox() const {
 
 Director* Node::getDirector() const { return Director::getInstance(); }
 
+void Node::addTouchListenerOnce(EventListenerTouchOneByOne* listener, bool& added) {
+    if (added) return;
+    if (Director* d = getDirector()) {
+        d->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+        added = true;
+    }
+}
+
 namespace {
 Scheduler* schedulerFor(Scheduler* own, const Node* node) {
     if (own) return own;

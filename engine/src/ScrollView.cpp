@@ -166,11 +166,7 @@ Rect ScrollView::viewRectInWorld() const {
 
 void ScrollView::onEnter() {
     Layer::onEnter();
-    if (listenerAdded_) return;
-    if (Director* d = getDirector()) {
-        d->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_.get(), this);
-        listenerAdded_ = true;
-    }
+    addTouchListenerOnce(listener_.get(), listenerAdded_);
 }
 
 bool ScrollView::onTouchBegan(Touch* touch, Event*) {
