@@ -35,6 +35,13 @@ std::optional<Vec2> usableItem(const MenuItem* item) {
     return screenPoint(item);
 }
 
+// A button of a panel, while the panel is up.
+template <class P>
+std::optional<Vec2> panelButton(const P* panel, MenuItemImage* P::*button) {
+    if (!panelUp(panel)) return std::nullopt;
+    return usableItem(panel->*button);
+}
+
 bool humanMayPlay(const GameDesk* desk) {
     return desk->gameState == 1 && desk->turnPlayer == 1 && desk->handPlayable && !desk->touchLocked;
 }
@@ -61,23 +68,19 @@ std::optional<Vec2> handCard(GameDesk* desk, int place) {
 }
 
 std::optional<Vec2> goButton(GameDesk* desk) {
-    if (!desk || !panelUp(desk->goStopPanel)) return std::nullopt;
-    return usableItem(desk->goStopPanel->goButton);
+    return desk ? panelButton(desk->goStopPanel, &GoStopPanel::goButton) : std::nullopt;
 }
 
 std::optional<Vec2> stopButton(GameDesk* desk) {
-    if (!desk || !panelUp(desk->goStopPanel)) return std::nullopt;
-    return usableItem(desk->goStopPanel->stopButton);
+    return desk ? panelButton(desk->goStopPanel, &GoStopPanel::stopButton) : std::nullopt;
 }
 
 std::optional<Vec2> yesButton(GameDesk* desk) {
-    if (!desk || !panelUp(desk->usePiPanel)) return std::nullopt;
-    return usableItem(desk->usePiPanel->yesButton);
+    return desk ? panelButton(desk->usePiPanel, &UsePiPanel::yesButton) : std::nullopt;
 }
 
 std::optional<Vec2> noButton(GameDesk* desk) {
-    if (!desk || !panelUp(desk->usePiPanel)) return std::nullopt;
-    return usableItem(desk->usePiPanel->noButton);
+    return desk ? panelButton(desk->usePiPanel, &UsePiPanel::noButton) : std::nullopt;
 }
 
 std::optional<Vec2> choiceCard(GameDesk* desk, int which) {
@@ -98,8 +101,7 @@ std::optional<Vec2> resultPlayAgain(GameDesk* desk) {
 }
 
 std::optional<Vec2> resultClose(GameDesk* desk) {
-    if (!desk || !panelUp(desk->scorePanel)) return std::nullopt;
-    return usableItem(desk->scorePanel->closeButton);
+    return desk ? panelButton(desk->scorePanel, &ScorePanel::closeButton) : std::nullopt;
 }
 
 std::optional<Vec2> tableAgain(GameDesk* desk) {
