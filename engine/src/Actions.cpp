@@ -37,7 +37,7 @@ uint8_t lerpByte(uint8_t a, uint8_t b, float t) {
 //
 // Blocks of up to kClasses × kGrain bytes come from per-thread free lists of their size class, refilled
 // a slab at a time; a freed block goes back to the list of the thread that frees it. Slabs are never
-// returned (a deal reuses the same few hundred blocks), and a list of them is kept so that leak checkers
+// returned (a running scene reuses the same few hundred blocks), and a list of them is kept so that leak checkers
 // see them as reachable. Larger actions, and every action in an AddressSanitizer build (so that it can
 // still catch a use after free), use the general heap.
 

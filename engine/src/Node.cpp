@@ -169,7 +169,7 @@ void Node::sortChildrenIfNeeded() const {
     childrenDirty_ = false;
     // (z-order, arrival) is unique among siblings, so every sort gives the same order. Children not marked
     // (neither added nor reordered since the last sort) are still in order among themselves. When the
-    // marked ones are few (a turn moves a few dozen cards) they are taken out, sorted on their own and
+    // marked ones are few (a few dozen moved pieces among hundreds) they are taken out, sorted on their own and
     // merged back; otherwise the whole list is sorted.
     const std::size_t n = children_.size();
     const std::size_t marked = placeChangedChildren_;

@@ -123,7 +123,7 @@ double Harness::runUntilIdle(double maxSeconds) {
     double start = now_;
     Scheduler* s = d->getScheduler();
     // Only the moments of call-backs are stopped at. When no call-back is pending, one step to the end
-    // of the finite work left (cards still moving: nothing can fire on the way), or, should that take
+    // of the finite work left (nodes still moving: nothing can fire on the way), or, should that take
     // no time, a step to the next event of any kind.
     const bool wasCallbacksOnly = s->isCallbacksOnly();
     s->setCallbacksOnly(true);

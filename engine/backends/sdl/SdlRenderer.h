@@ -209,8 +209,8 @@ struct Renderer {
 
     // Draws the list: all of it, or only `region` (software path; the rest of the frame is kept).
     // `boxes` are the screen rectangles of the list's commands (its record): a command wholly outside
-    // the region is passed over, so that a strip redrawn under a page of text (the rules over the
-    // table's pulsing light) does not draw every glyph of the page again.
+    // the region is passed over, so that a strip redrawn under a page of text (over a pulsing light,
+    // say) does not draw every glyph of the page again.
     void draw(const DrawList& list, const std::vector<ScreenRect>& boxes, const SDL_Rect* region = nullptr);
 
     // Draws the list of `scene` where it differs from the frame drawn last (everything when `all`);

@@ -21,7 +21,7 @@ namespace engine {
 
 class Action : public Ref {
 public:
-    // Actions come and go by the hundred in every deal: they are allocated from free lists kept per
+    // Actions come and go by the hundred every few seconds: they are allocated from free lists kept per
     // size (per thread), not from the general heap.
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size) noexcept;

@@ -3,8 +3,8 @@
 // Dispatch rule. When a touch begins, the dispatcher asks the listeners of running nodes (nodes in the
 // running scene; an enabled listener whose node is detached is not asked) one after another in reverse
 // drawing order: the node drawn later is asked first. Visibility is NOT tested: a listener is asked
-// whether or not its node (or an ancestor) is visible; each listener decides for itself (a panel claims
-// every touch, a card checks the table's state, a menu checks that it and its ancestors are visible).
+// whether or not its node (or an ancestor) is visible; each listener decides for itself (a modal layer
+// claims every touch, a piece checks its own state, a menu checks that it and its ancestors are visible).
 // A listener claims the touch by returning true from onTouchBegan; it then receives the touch's moves
 // and its end (or cancel) even if it would not be asked any more. A claiming listener that swallows
 // stops the touch there: listeners after it are not asked. Listeners that do not claim get nothing more
