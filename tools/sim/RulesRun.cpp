@@ -231,6 +231,7 @@ void runRulesOnly(const Options& options, Summary& summary, std::FILE* log, std:
         if (deal > 0) ++summary.taps["play again"];
         recorder.beginDeal(s);
         int result = rules::playDeal(s, draw, computer, human, &events, &recorder);
+        if (options.afterDeal) options.afterDeal(s, deal + 1);
         if (result == rules::kStalled) {
             recorder.violation("stuck: the deal could not go on (game state " + std::to_string(s.gameState) +
                                ", turn of player " + std::to_string(s.turnPlayer) + ")");

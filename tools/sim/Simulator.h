@@ -27,6 +27,9 @@
 #include <vector>
 
 class GameDesk;
+namespace rules {
+struct State;
+}
 
 namespace sim {
 
@@ -45,6 +48,8 @@ struct Options {
     // the scripted human, each event of a monkey run — with the event's number (from 1) and whether
     // the game is in the background.
     std::function<void(GameDesk& desk, long long event, bool background)> afterEvent;
+    // The same for a rules-only run: called after every deal with the core's state and the deal's number.
+    std::function<void(rules::State& state, int deal)> afterDeal;
 };
 
 enum class ParseResult { Ok, Help, Error };
