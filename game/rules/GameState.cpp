@@ -52,8 +52,7 @@ const char* soundName(Sound s, int arg) {
 
 int PlayerState::sameMonthCount(int month) const {
     int n = 0;
-    for (Code c : hand)
-        if (cardMonth(c) == month) ++n;
+    for (Code c : hand) n += info(c).month == month;
     return n;
 }
 
@@ -61,9 +60,9 @@ int lightPoints(const PlayerState& p) {
     int n = 0;
     bool rain = false;
     for (Code c : p.lightPile) {
-        if (!isLight(c)) continue;
-        ++n;
-        rain = rain || isRainLight(c);
+        uint8_t f = info(c).flags;
+        n += (f & kLightFlag) != 0;
+        rain = rain || (f & kRainFlag);
     }
     switch (n) {
     case 3: return rain ? 2 : 3;
@@ -76,10 +75,11 @@ int lightPoints(const PlayerState& p) {
 int stripPoints(const PlayerState& p) {
     int n = 0, red = 0, grass = 0, clean = 0;
     for (Code c : p.stripPile) {
-        if (isStrip(c)) ++n;
-        red += isRedDay(c);
-        grass += isGrassDay(c);
-        clean += isCleanDay(c);
+        uint8_t f = info(c).flags;
+        n += (f & kStripFlag) != 0;
+        red += (f & kRedDayFlag) != 0;
+        grass += (f & kGrassDayFlag) != 0;
+        clean += (f & kCleanDayFlag) != 0;
     }
     int points = n >= 5 ? n - 4 : 0;
     if (clean == 3) points += 3;
@@ -91,15 +91,16 @@ int stripPoints(const PlayerState& p) {
 int pointPoints(const PlayerState& p, bool septemberAsSkin) {
     int n = 0, birds = 0;
     for (Code c : p.pointPile) {
-        if (isPoint(c, c == kSeptemberAnimal && septemberAsSkin)) ++n;
-        birds += isBird(c);
+        uint8_t f = info(c).flags;
+        n += (f & kPointFlag) && !(c == kSeptemberAnimal && septemberAsSkin);
+        birds += (f & kBirdFlag) != 0;
     }
     return (birds == 3 ? 5 : 0) + std::max(0, n - 4);
 }
 
 int skinValue(const PlayerState& p) {
     int v = 0;
-    for (Code c : p.skinPile) v += GetSkinPoint(c);
+    for (Code c : p.skinPile) v += info(c).skinPoint;
     return v;
 }
 
@@ -119,14 +120,22 @@ int State::stackMonth(Code code) const {
     return cardMonth(code);
 }
 
-int State::deskMonthCount(int month) const {
-    int n = 0;
-    for (Code c : desk)
-        if (cardMonth(c) == month) ++n;
-    return n;
+void State::recountDesk() {
+    deskMonths.fill(0);
+    for (Code c : desk) ++deskMonths[info(c).month];
 }
 
 namespace {
+
+void putOnDesk(State& s, Code c) {
+    s.desk.push(c);
+    ++s.deskMonths[info(c).month];
+}
+
+void takeOffDesk(State& s, int index) {
+    --s.deskMonths[info(s.desk[index]).month];
+    s.desk.eraseAt(index);
+}
 
 void emit(Events* ev, EventKind kind, int what, int player, Code code = 0, int arg = 0, int order = 0) {
     if (!ev) return;
@@ -176,8 +185,8 @@ int lowestFreeSlot(const State& s) {
 }
 
 void freeSlotsOf(State& s, int month) {
-    for (auto& m : s.slotMonth)
-        if (m == month) m = 0;
+    for (std::size_t i = 0; i < s.slotMonth.size(); ++i)
+        if (s.slotMonth[i] == month) s.slotMonth[i] = 0;
 }
 
 // One less card of `month` on the desk; its slot is freed with the last one.
@@ -221,6 +230,7 @@ void resetDeal(State& s) {
     s.captureK = 1;
     s.stock.clear();
     s.desk.clear();
+    s.deskMonths.fill(0);
     s.septemberAsSkin = false;  // the flag of the card, cleared for every card at reset
 }
 
@@ -280,7 +290,7 @@ void dealDesk(State& s, Events* ev) {
     if (s.next != Step::DealDesk) return;
     for (int slot = 0; slot < 8 && !s.stock.empty(); ++slot) {
         Code c = s.stock.pop();
-        s.desk.push(c);
+        putOnDesk(s, c);
         int m = cardMonth(c);
         s.monthDeskCount[std::size_t(m)] += 1;
         s.slotMonth[std::size_t(slot)] = int8_t(m);
@@ -298,7 +308,7 @@ void dealtBonusToLeader(State& s, int deskIndex, Events* ev) {
     int n = leader.skinPile.size();
     int slot = findMonthSlot(s, s.stackMonth(c));
     leader.skinPile.push(c);
-    s.desk.eraseAt(deskIndex);
+    takeOffDesk(s, deskIndex);
     moved(ev, Move::DealtBonus, s.turnPlayer, c, Place::Desk, std::max(slot, 0), Place::SkinPile, n);
     takeFromMonth(s, cardMonth(c));
     if (isDoubleSkin(c)) {
@@ -353,7 +363,7 @@ Code flipCard(State& s, Events* ev) {
         return 0;
     }
     Code c = s.stock.pop();
-    s.desk.push(c);
+    putOnDesk(s, c);
     s.openCard = c;
     if (isBonus(c)) happening(ev, s, Happening::Bonus);
     int month = cardMonth(c);
@@ -410,11 +420,19 @@ Code flip(State& s, Events* ev) {
 
 namespace {
 
+// Cards of each month 0..14 in a list.
+template <int N>
+std::array<uint8_t, 16> monthHistogram(const CardList<N>& list) {
+    std::array<uint8_t, 16> n{};
+    for (Code c : list) ++n[info(c).month];
+    return n;
+}
+
+// Some month 1..12 held four times.
 bool holdsFourOfAMonth(const PlayerState& p) {
-    for (Code c : p.hand) {
-        int m = cardMonth(c);
-        if (m >= 1 && m <= 12 && p.sameMonthCount(m) == 4) return true;
-    }
+    auto n = monthHistogram(p.hand);
+    for (int m = 1; m <= 12; ++m)
+        if (n[std::size_t(m)] == 4) return true;
     return false;
 }
 
@@ -430,12 +448,10 @@ void startChecks(State& s, Events* ev) {
         s.next = Step::Finish;
         return;
     }
-    for (int i = 0; i < s.desk.size(); ++i) {
-        int month = cardMonth(s.desk[i]);
-        int later = 0;
-        for (int j = i + 1; j < s.desk.size(); ++j)
-            if (cardMonth(s.desk[j]) == month) ++later;
-        if (later >= 3) {
+    // Four desk cards of one month (some card with three more of its month after it).
+    auto onDesk = monthHistogram(s.desk);
+    for (int m = 0; m < 16; ++m) {
+        if (onDesk[std::size_t(m)] >= 4) {
             emit(ev, EventKind::Redeal, 0, s.turnPlayer);
             s.next = Step::Redeal;
             return;
@@ -508,7 +524,7 @@ bool playCard(State& s, int index, Events* ev) {
         return true;
     }
 
-    s.desk.push(card);
+    putOnDesk(s, card);
     if (s.monthDeskCount[std::size_t(month)] == 0) {
         if (p.sameMonthCount(month) == 2) {
             // Shake: the three cards of the month are shown before the card goes down.
@@ -543,7 +559,7 @@ bool playCard(State& s, int index, Events* ev) {
                 ++i;
                 continue;
             }
-            s.desk.push(mate);
+            putOnDesk(s, mate);
             p.hand.eraseAt(i);
             moved(ev, Move::BombMate, t, mate, Place::Hand, i, Place::Desk, slot,
                   s.monthDeskCount[std::size_t(month)]);
@@ -641,15 +657,17 @@ void captureCard(State& s, Code card, Events* ev) {
     const bool recorded = isDoubleSkin(card) ? s.doubleBonusOnDesk : isTripleSkin(card) ? s.tripleBonusOnDesk : false;
     const int recordedMonth = isDoubleSkin(card) ? s.doubleBonusMonth : isTripleSkin(card) ? s.tripleBonusMonth : 0;
     const int deskIndex = s.desk.find(card);
-    int stack = 0;
-    for (int i = 0; i < deskIndex; ++i)
-        if (deskMonthForOrder(s, s.desk[i]) == cardMonth(card)) ++stack;
-    int slot = findMonthSlot(s, bonus && recorded ? recordedMonth : cardMonth(card));
-    if (slot < 0) slot = 0;
+    int stack = 0, slot = 0;
+    if (ev) {  // where it leaves from, for the table's flight and drawing order
+        for (int i = 0; i < deskIndex; ++i)
+            if (deskMonthForOrder(s, s.desk[i]) == cardMonth(card)) ++stack;
+        slot = std::max(0, findMonthSlot(s, bonus && recorded ? recordedMonth : cardMonth(card)));
+    }
 
     Place to;
     int toIndex;
-    switch (cardType(card, card == kSeptemberAnimal && s.septemberAsSkin)) {
+    int type = card == kSeptemberAnimal && s.septemberAsSkin ? 3 : info(card).type;
+    switch (type) {
     case 1: {
         p.lightPile.push(card);
         to = Place::LightPile;
@@ -667,9 +685,10 @@ void captureCard(State& s, Code card, Events* ev) {
         toIndex = p.stripPile.size() - 1;
         int red = 0, grass = 0, clean = 0;
         for (Code c : p.stripPile) {
-            red += isRedDay(c);
-            grass += isGrassDay(c);
-            clean += isCleanDay(c);
+            uint8_t f = info(c).flags;
+            red += (f & kRedDayFlag) != 0;
+            grass += (f & kGrassDayFlag) != 0;
+            clean += (f & kCleanDayFlag) != 0;
         }
         if (isRedDay(card) && red == 3) announce(ev, t, Announce::RedDay, 0, k);
         else if (isGrassDay(card) && grass == 3) announce(ev, t, Announce::GrassDay, 0, k);
@@ -681,7 +700,7 @@ void captureCard(State& s, Code card, Events* ev) {
         to = Place::PointPile;
         toIndex = p.pointPile.size() - 1;
         int birds = 0;
-        for (Code c : p.pointPile) birds += isBird(c);
+        for (Code c : p.pointPile) birds += (info(c).flags & kBirdFlag) != 0;
         if (isBird(card) && birds == 3) announce(ev, t, Announce::Bird, 0, k);
         break;
     }
@@ -707,7 +726,7 @@ void captureCard(State& s, Code card, Events* ev) {
     }
     if (isDoubleSkin(card)) s.doubleBonusOnDesk = false;
     if (isTripleSkin(card)) s.tripleBonusOnDesk = false;
-    if (onDesk) s.desk.eraseAt(deskIndex);
+    if (onDesk) takeOffDesk(s, deskIndex);
     ++s.captureK;
 }
 
@@ -1121,6 +1140,10 @@ int hintType(const State& s, int index) {
 int classicCardIndex(const State& s, int player) {
     const PlayerState& p = s.player(player);
     if (p.hand.empty()) return -1;
+    // The months 1..12 lying on the desk (bonus cards and dummies match nothing).
+    unsigned onDesk = 0;
+    for (Code c : s.desk) onDesk |= 1u << info(c).month;
+    onDesk &= 0x1FFEu;  // months 1..12: not the dummies' 0 nor the bonus cards' 13 and 14
     int triple = -1, dbl = -1;
     for (int i = 0; i < p.hand.size(); ++i) {
         Code card = p.hand[i];
@@ -1132,8 +1155,7 @@ int classicCardIndex(const State& s, int player) {
             if (dbl < 0) dbl = i;
             continue;
         }
-        for (Code onDesk : s.desk)
-            if (isSameMonth(card, onDesk)) return i;
+        if (!isBomb(card) && (onDesk >> info(card).month & 1u)) return i;
     }
     if (triple >= 0) return triple;
     if (dbl >= 0) return dbl;
