@@ -9,6 +9,11 @@
 
 namespace rules {
 
+namespace {
+// getMonth by table lookup.
+inline int monthOf(Code c) { return info(c).month; }
+}  // namespace
+
 // --- names ----------------------------------------------------------------------------------------
 
 const char* happeningName(Happening h) {
@@ -56,47 +61,49 @@ int PlayerState::sameMonthCount(int month) const {
     return n;
 }
 
-int lightPoints(const PlayerState& p) {
-    int n = 0;
-    bool rain = false;
-    for (Code c : p.lightPile) {
-        uint8_t f = info(c).flags;
-        n += (f & kLightFlag) != 0;
-        rain = rain || (f & kRainFlag);
-    }
-    switch (n) {
-    case 3: return rain ? 2 : 3;
+namespace {
+
+// The sum of the count words of a pile's cards (a pile never holds more than 15 of one count).
+template <int N>
+uint32_t countsOf(const CardList<N>& pile) {
+    uint32_t sum = 0;
+    for (Code c : pile) sum += info(c).counts;
+    return sum;
+}
+
+int lightPointsOf(uint32_t lights) {
+    switch (countOf(lights, kLights)) {
+    case 3: return countOf(lights, kRains) ? 2 : 3;
     case 4: return 5;
     case 5: return 15;
     default: return 0;
     }
 }
 
-int stripPoints(const PlayerState& p) {
-    int n = 0, red = 0, grass = 0, clean = 0;
-    for (Code c : p.stripPile) {
-        uint8_t f = info(c).flags;
-        n += (f & kStripFlag) != 0;
-        red += (f & kRedDayFlag) != 0;
-        grass += (f & kGrassDayFlag) != 0;
-        clean += (f & kCleanDayFlag) != 0;
-    }
+int stripPointsOf(uint32_t strips) {
+    int n = countOf(strips, kStrips);
     int points = n >= 5 ? n - 4 : 0;
-    if (clean == 3) points += 3;
-    if (grass == 3) points += 3;
-    if (red == 3) points += 3;
+    if (countOf(strips, kCleanDays) == 3) points += 3;
+    if (countOf(strips, kGrassDays) == 3) points += 3;
+    if (countOf(strips, kRedDays) == 3) points += 3;
     return points;
 }
 
-int pointPoints(const PlayerState& p, bool septemberAsSkin) {
-    int n = 0, birds = 0;
-    for (Code c : p.pointPile) {
-        uint8_t f = info(c).flags;
-        n += (f & kPointFlag) && !(c == kSeptemberAnimal && septemberAsSkin);
-        birds += (f & kBirdFlag) != 0;
-    }
-    return (birds == 3 ? 5 : 0) + std::max(0, n - 4);
+int pointPointsOf(const PlayerState& p, bool septemberAsSkin) {
+    uint32_t sum = countsOf(p.pointPile);
+    int n = countOf(sum, kPoints);
+    // The September animal counts as a point card only while it is not counted as skin.
+    if (septemberAsSkin && p.pointPile.contains(kSeptemberAnimal)) --n;
+    return (countOf(sum, kBirds) == 3 ? 5 : 0) + std::max(0, n - 4);
 }
+
+}  // namespace
+
+int lightPoints(const PlayerState& p) { return lightPointsOf(countsOf(p.lightPile)); }
+
+int stripPoints(const PlayerState& p) { return stripPointsOf(countsOf(p.stripPile)); }
+
+int pointPoints(const PlayerState& p, bool septemberAsSkin) { return pointPointsOf(p, septemberAsSkin); }
 
 int skinValue(const PlayerState& p) {
     int v = 0;
@@ -117,7 +124,7 @@ int cardPoints(const PlayerState& p, bool septemberAsSkin) {
 int State::stackMonth(Code code) const {
     if (isDoubleSkin(code)) return doubleBonusOnDesk ? doubleBonusMonth : 13;
     if (isTripleSkin(code)) return tripleBonusOnDesk ? tripleBonusMonth : 14;
-    return cardMonth(code);
+    return monthOf(code);
 }
 
 void State::recountDesk() {
@@ -291,7 +298,7 @@ void dealDesk(State& s, Events* ev) {
     for (int slot = 0; slot < 8 && !s.stock.empty(); ++slot) {
         Code c = s.stock.pop();
         putOnDesk(s, c);
-        int m = cardMonth(c);
+        int m = monthOf(c);
         s.monthDeskCount[std::size_t(m)] += 1;
         s.slotMonth[std::size_t(slot)] = int8_t(m);
         moved(ev, Move::Deal, s.turnPlayer, c, Place::Stock, s.stock.size(), Place::Desk, slot);
@@ -310,7 +317,7 @@ void dealtBonusToLeader(State& s, int deskIndex, Events* ev) {
     leader.skinPile.push(c);
     takeOffDesk(s, deskIndex);
     moved(ev, Move::DealtBonus, s.turnPlayer, c, Place::Desk, std::max(slot, 0), Place::SkinPile, n);
-    takeFromMonth(s, cardMonth(c));
+    takeFromMonth(s, monthOf(c));
     if (isDoubleSkin(c)) {
         s.doubleBonusOnDesk = false;
         s.doubleBonusMonth = 0;
@@ -338,7 +345,7 @@ void stackDesk(State& s, Events* ev) {
         int first = -1, k = 0;
         for (int i = 0; i < s.desk.size(); ++i) {
             Code c = s.desk[i];
-            if (cardMonth(c) != month) continue;
+            if (monthOf(c) != month) continue;
             if (first < 0) {
                 first = i;
                 continue;
@@ -366,14 +373,14 @@ Code flipCard(State& s, Events* ev) {
     putOnDesk(s, c);
     s.openCard = c;
     if (isBonus(c)) happening(ev, s, Happening::Bonus);
-    int month = cardMonth(c);
+    int month = monthOf(c);
     int slot, stack;
     if (isBonus(c)) {
         // A flipped bonus card joins the stack of the card just played, or lies alone without one.
         bool& onDesk = month == 13 ? s.doubleBonusOnDesk : s.tripleBonusOnDesk;
         int8_t& lies = month == 13 ? s.doubleBonusMonth : s.tripleBonusMonth;
         onDesk = true;
-        int outMonth = s.playedCard && !isBomb(s.playedCard) ? cardMonth(s.playedCard) : 0;
+        int outMonth = s.playedCard && !isBomb(s.playedCard) ? monthOf(s.playedCard) : 0;
         slot = outMonth >= 1 && outMonth <= 12 ? findMonthSlot(s, outMonth) : -1;
         if (slot >= 0) {
             lies = int8_t(outMonth);
@@ -481,7 +488,7 @@ bool playCard(State& s, int index, Events* ev) {
     s.playedCard = card;
     s.openCard = 0;  // a card flipped or drawn earlier is no longer this turn's open card
     p.hand.eraseAt(index);
-    int month = cardMonth(card);
+    int month = monthOf(card);
 
     if (month == 0) {
         // A bomb dummy: nothing goes to the desk; the stock card is flipped at once.
@@ -555,7 +562,7 @@ bool playCard(State& s, int index, Events* ev) {
         happening(ev, s, Happening::Bomb);
         for (int i = 0; i < p.hand.size();) {
             Code mate = p.hand[i];
-            if (cardMonth(mate) != month) {
+            if (monthOf(mate) != month) {
                 ++i;
                 continue;
             }
@@ -591,10 +598,10 @@ void outCardLanded(State& s, Events* ev) {
         int alone = isDoubleSkin(s.openCard) ? 13 : 14;
         int lies = isDoubleSkin(s.openCard) ? s.doubleBonusMonth : s.tripleBonusMonth;
         sound(ev, lies == alone ? Sound::Mismatch : Sound::Match);
-    } else if (s.playedCard && cardMonth(s.playedCard) >= 1 && cardMonth(s.playedCard) <= 12) {
-        sound(ev, s.deskMonthCount(cardMonth(s.playedCard)) > 1 ? Sound::Match : Sound::Mismatch);
+    } else if (s.playedCard && monthOf(s.playedCard) >= 1 && monthOf(s.playedCard) <= 12) {
+        sound(ev, s.deskMonthCount(monthOf(s.playedCard)) > 1 ? Sound::Match : Sound::Mismatch);
     }
-    int outMonth = cardMonth(s.playedCard);
+    int outMonth = monthOf(s.playedCard);
     if (outMonth == 13 || outMonth == 14) {
         // After a bonus card the computer plays again (the human was given the hand at once).
         if (s.turnPlayer == 0 && !s.players[0].hand.empty()) s.question = Question::Card;
@@ -609,7 +616,7 @@ void openCardLanded(State& s, Events* ev) {
     if (s.next != Step::OpenLanded) return;
     s.next = Step::None;
     if (!s.openCard) return;
-    sound(ev, s.deskMonthCount(cardMonth(s.openCard)) > 1 ? Sound::Match : Sound::Mismatch);
+    sound(ev, s.deskMonthCount(monthOf(s.openCard)) > 1 ? Sound::Match : Sound::Mismatch);
     s.next = Step::Resolve;
 }
 
@@ -643,7 +650,7 @@ bool bonusOnMonth(const State& s, Code c, int month) {
 int deskMonthForOrder(const State& s, Code c) {
     if (isDoubleSkin(c) && s.doubleBonusOnDesk) return s.doubleBonusMonth;
     if (isTripleSkin(c) && s.tripleBonusOnDesk) return s.tripleBonusMonth;
-    return cardMonth(c);
+    return monthOf(c);
 }
 
 // playerGetCard and the pile move: the card to the pile of its kind with the announcement of a set it
@@ -660,8 +667,8 @@ void captureCard(State& s, Code card, Events* ev) {
     int stack = 0, slot = 0;
     if (ev) {  // where it leaves from, for the table's flight and drawing order
         for (int i = 0; i < deskIndex; ++i)
-            if (deskMonthForOrder(s, s.desk[i]) == cardMonth(card)) ++stack;
-        slot = std::max(0, findMonthSlot(s, bonus && recorded ? recordedMonth : cardMonth(card)));
+            if (deskMonthForOrder(s, s.desk[i]) == monthOf(card)) ++stack;
+        slot = std::max(0, findMonthSlot(s, bonus && recorded ? recordedMonth : monthOf(card)));
     }
 
     Place to;
@@ -714,9 +721,9 @@ void captureCard(State& s, Code card, Events* ev) {
 
     const bool onDesk = deskIndex >= 0;
     if (!bonus) {
-        if (onDesk) takeFromMonth(s, cardMonth(card));
+        if (onDesk) takeFromMonth(s, monthOf(card));
     } else if (recorded || onDesk) {
-        int own = cardMonth(card);
+        int own = monthOf(card);
         if (!recorded || recordedMonth == own) {
             s.monthDeskCount[std::size_t(own)] = 0;
             freeSlotsOf(s, own);
@@ -737,7 +744,7 @@ void captureBatch(State& s, const Batch& b, Events* ev) {
 // The one card of `month` left on the desk after a choice goes back onto its slot.
 void reseatRemaining(const State& s, int month, Events* ev) {
     for (Code c : s.desk) {
-        if (cardMonth(c) != month) continue;
+        if (monthOf(c) != month) continue;
         int slot = findMonthSlot(s, month);
         if (slot < 0) slot = 0;
         moved(ev, Move::Reseat, s.turnPlayer, c, Place::Desk, slot, Place::Desk, slot, 0);
@@ -749,7 +756,7 @@ void reseatRemaining(const State& s, int month, Events* ev) {
 void otherTwo(const State& s, int month, Code self, Code& a, Code& b) {
     a = b = 0;
     for (Code c : s.desk) {
-        if (c == self || cardMonth(c) != month) continue;
+        if (c == self || monthOf(c) != month) continue;
         if (!a) a = c;
         else if (!b) b = c;
     }
@@ -776,13 +783,14 @@ void fourOfMonthTaken(State& s, Events* ev) {
 // The out card's step for different months; false when it stopped for a choice.
 bool outStep(State& s, Events* ev) {
     Code out = s.playedCard;
-    int month = cardMonth(out);
+    int month = monthOf(out);
     int n = month >= 1 && month <= 12 ? s.deskMonthCount(month) : 0;
     Code chosen = 0;
     if (n == 3 && !(chosen = chooseOneOfTwo(s, out, month, true))) return false;
+    if (n < 2 && !s.doubleBonusOnDesk && !s.tripleBonusOnDesk) return true;  // nothing to take
     Batch batch;
     for (Code c : s.desk) {
-        bool take = n >= 2 && cardMonth(c) == month && (n != 3 || c == out || c == chosen);
+        bool take = n >= 2 && monthOf(c) == month && (n != 3 || c == out || c == chosen);
         if (take || bonusByOutRule(s, c, month)) batch.add(c);
     }
     captureBatch(s, batch, ev);
@@ -794,14 +802,14 @@ bool outStep(State& s, Events* ev) {
 // The open card's step for different months; false when it stopped for a choice.
 bool openStep(State& s, Events* ev) {
     Code open = s.openCard;
-    int month = cardMonth(open);
+    int month = monthOf(open);
     int n = s.deskMonthCount(month);
     if (n < 2) return true;
     Code chosen = 0;
     if (n == 3 && !(chosen = chooseOneOfTwo(s, open, month, false))) return false;
     Batch batch;
     for (Code c : s.desk) {
-        if (cardMonth(c) == month) {
+        if (monthOf(c) == month) {
             if (n != 3 || c == open || c == chosen) batch.add(c);
         } else if (n == 4 && bonusOnMonth(s, c, month)) {
             batch.add(c);
@@ -878,10 +886,10 @@ void resolveCaptures(State& s, Events* ev) {
     if (!s.openCard) return;  // nothing was flipped: there is no turn to resolve
 
     PlayerState& p = s.player(s.turnPlayer);
-    int outMonth = cardMonth(s.playedCard);
+    int outMonth = monthOf(s.playedCard);
     bool outIsMonthCard = s.playedCard && outMonth >= 1 && outMonth <= 12;
 
-    if (outIsMonthCard && cardMonth(s.openCard) == outMonth) {
+    if (outIsMonthCard && monthOf(s.openCard) == outMonth) {
         int n = s.deskMonthCount(outMonth);
         bool firstTurn = p.hand.size() == 9;
         if (n == 3) {
@@ -900,7 +908,7 @@ void resolveCaptures(State& s, Events* ev) {
             // Kiss (the flip took the out card that matched nothing) or ttadak (both took the two lying).
             Batch batch;
             for (Code c : s.desk)
-                if (cardMonth(c) == outMonth || bonusByOutRule(s, c, outMonth)) batch.add(c);
+                if (monthOf(c) == outMonth || bonusByOutRule(s, c, outMonth)) batch.add(c);
             captureBatch(s, batch, ev);
             ++s.skinToTake;
             if (n == 2) {
@@ -927,7 +935,7 @@ bool choose(State& s, int which, Events* ev) {
     const bool viaPanel = s.turnPlayer == 1;  // the human's answer continues the turn afresh
     if (viaPanel) s.captureK = 1;
     Code self = forOut ? s.playedCard : s.openCard;
-    int month = cardMonth(self);
+    int month = monthOf(self);
     Code a, b;
     otherTwo(s, month, self, a, b);
     Code chosen = which == 1 && b ? b : a;
@@ -950,7 +958,7 @@ void checkSeptember(State& s, Events*) {
     if (s.next != Step::September) return;
     s.next = Step::None;
     const PlayerState& p = s.player(s.turnPlayer);
-    if (skinValue(p) >= 8 && !p.mumDecided && p.pointPile.contains(kSeptemberAnimal)) {
+    if (!p.mumDecided && p.pointPile.contains(kSeptemberAnimal) && skinValue(p) >= 8) {
         s.question = Question::September;
         return;
     }
@@ -1127,7 +1135,7 @@ bool advance(State& s, RandomDraw draw, Events* ev) {
 int hintType(const State& s, int index) {
     const PlayerState& human = s.players[1];
     if (index < 0 || index >= human.hand.size()) return 0;
-    int month = cardMonth(human.hand[index]);
+    int month = monthOf(human.hand[index]);
     if (month < 0 || month > 14) return 0;
     switch (s.monthDeskCount[std::size_t(month)]) {
     case 1: return human.sameMonthCount(month) == 3 ? 3 : 1;
