@@ -665,7 +665,7 @@ void captureCard(State& s, Code card, Events* ev) {
     const int recordedMonth = isDoubleSkin(card) ? s.doubleBonusMonth : isTripleSkin(card) ? s.tripleBonusMonth : 0;
     const int deskIndex = s.desk.find(card);
     int stack = 0, slot = 0;
-    if (ev) {  // where it leaves from, for the table's flight and drawing order
+    if (ev && ev->places) {  // where it leaves from, for the table's flight and drawing order
         for (int i = 0; i < deskIndex; ++i)
             if (deskMonthForOrder(s, s.desk[i]) == monthOf(card)) ++stack;
         slot = std::max(0, findMonthSlot(s, bonus && recorded ? recordedMonth : monthOf(card)));

@@ -155,6 +155,9 @@ struct Events {
     std::array<Event, kCapacity> e{};
     int n = 0;
     int dropped = 0;
+    // False: a capture's move leaves its desk slot and stack place at 0 (a reader that only follows
+    // the cards, not their places on the screen, saves looking them up).
+    bool places = true;
     void clear() { n = dropped = 0; }
     const Event* begin() const { return e.data(); }
     const Event* end() const { return e.data() + n; }

@@ -29,33 +29,99 @@ void eachPlaced(const State& s, F f) {
     }
 }
 
+// Bit i of a deck mask: the card of deck index i (deckOrder), for the quick test that all is well.
+constexpr std::array<int8_t, 256> makeDeckIndex() {
+    std::array<int8_t, 256> index{};
+    index.fill(-1);
+    auto deck = deckOrder();
+    for (int i = 0; i < 50; ++i) index[deck[std::size_t(i)]] = int8_t(i);
+    return index;
+}
+constexpr std::array<int8_t, 256> kDeckIndex = makeDeckIndex();
+constexpr uint64_t kWholeDeck = (uint64_t(1) << 50) - 1;
+constexpr uint64_t kStrangerBit = uint64_t(1) << 63;
+// A placed code's bit: its deck bit, none for a bomb dummy, the stranger bit for anything else.
+constexpr std::array<uint64_t, 256> makePlaceBit() {
+    std::array<uint64_t, 256> bit{};
+    for (int c = 0; c < 256; ++c)
+        bit[std::size_t(c)] = kDeckIndex[std::size_t(c)] >= 0 ? uint64_t(1) << kDeckIndex[std::size_t(c)]
+                              : c == kBombDummy                 ? 0
+                                                                : kStrangerBit;
+    return bit;
+}
+constexpr std::array<uint64_t, 256> kPlaceBit = makePlaceBit();
+
+// The usual case in one pass, before any message is made: every deck card once over all places, the
+// card objects carrying deck codes, and every pile holding only its kind. True only when checkCards and
+// checkPiles would find nothing; otherwise they run and say what is wrong.
+bool cardsAndPilesHold(const State& s) {
+    // 50 deck cards placed whose bits cover the whole deck are 50 different cards; a code that is
+    // neither a deck card nor a dummy sets the stranger bit.
+    uint64_t seen = 0;
+    int total = 0;
+    unsigned bad = 0;
+    auto place = [&](Code c) {
+        uint64_t bit = kPlaceBit[c];
+        seen |= bit;
+        total += bit != 0;
+    };
+    for (Code c : s.stock) place(c);
+    for (Code c : s.desk) place(c);
+    const unsigned septemberIsSkin = s.septemberAsSkin;
+    for (const PlayerState& p : s.players) {
+        for (Code c : p.hand) place(c);
+        for (Code c : p.lightPile) {
+            place(c);
+            bad |= (info(c).flags & kLightFlag) ^ kLightFlag;
+        }
+        for (Code c : p.pointPile) {
+            place(c);
+            bad |= ((info(c).flags & kPointFlag) ^ kPointFlag) | ((c == kSeptemberAnimal) & septemberIsSkin);
+        }
+        for (Code c : p.stripPile) {
+            place(c);
+            bad |= (info(c).flags & kStripFlag) ^ kStripFlag;
+        }
+        for (Code c : p.skinPile) {
+            place(c);
+            unsigned skin = c == kSeptemberAnimal ? septemberIsSkin : unsigned(info(c).type == 3 && c != kBombDummy);
+            bad |= skin ^ 1u;
+        }
+    }
+    if (bad || total != 50 || seen != kWholeDeck) return false;
+    uint64_t carried = 0;
+    for (Code c : s.cardCodes) carried |= kPlaceBit[c];
+    return carried == kWholeDeck;  // (a stranger's bit is outside the deck's)
+}
+
 // Each of the 50 codes must be seen exactly once over all places (bomb dummies are not deck cards).
 void checkCards(const State& s, std::vector<std::string>& out) {
-    std::array<int, 256> seen{};
+    std::array<int, 256> count{};
     int total = 0;
     eachPlaced(s, [&](Code c) {
         if (isBomb(c)) return;
-        ++seen[c];
+        ++count[c];
         ++total;
     });
     if (total != 50) report(out, "cards", "%d deck cards in stock, desk, hands and piles, not 50", total);
     for (Code c : s.cardCodes)
-        if (seen[c] != 1) report(out, "cards", "card 0x%02X lies in %d places", c, seen[c]);
+        if (count[c] != 1) report(out, "cards", "card 0x%02X lies in %d places", c, count[c]);
 }
 
 void checkPiles(const State& s, std::vector<std::string>& out) {
     for (std::size_t i = 0; i < 2; ++i) {
         const PlayerState& p = s.players[i];
         for (Code c : p.lightPile)
-            if (!isLight(c)) report(out, "piles", "player %zu: 0x%02X in the light pile", i, c);
+            if (!(info(c).flags & kLightFlag)) report(out, "piles", "player %zu: 0x%02X in the light pile", i, c);
         for (Code c : p.pointPile)
             if (!isPoint(c, c == kSeptemberAnimal && s.septemberAsSkin))
                 report(out, "piles", "player %zu: 0x%02X in the point pile", i, c);
         for (Code c : p.stripPile)
-            if (!isStrip(c)) report(out, "piles", "player %zu: 0x%02X in the strip pile", i, c);
-        for (Code c : p.skinPile)
-            if (!isSkin(c, c == kSeptemberAnimal && s.septemberAsSkin) || isBomb(c))
-                report(out, "piles", "player %zu: 0x%02X in the skin pile", i, c);
+            if (!(info(c).flags & kStripFlag)) report(out, "piles", "player %zu: 0x%02X in the strip pile", i, c);
+        for (Code c : p.skinPile) {
+            bool skin = c == kSeptemberAnimal ? s.septemberAsSkin : info(c).type == 3;
+            if (!skin || isBomb(c)) report(out, "piles", "player %zu: 0x%02X in the skin pile", i, c);
+        }
     }
 }
 
@@ -67,7 +133,7 @@ void checkMoney(const State& s, const DealProgress& progress, std::vector<std::s
 }
 
 void checkDesk(const State& s, std::vector<std::string>& out) {
-    std::array<int, 15> cards{};  // desk cards per stack month
+    std::array<int, 16> cards{};  // desk cards per stack month
     for (Code c : s.desk) {
         int m = s.stackMonth(c);
         if (m < 1 || m > 14) {
@@ -76,7 +142,7 @@ void checkDesk(const State& s, std::vector<std::string>& out) {
         }
         ++cards[std::size_t(m)];
     }
-    std::array<int, 15> slots{};
+    std::array<int, 16> slots{};
     for (std::size_t i = 0; i < s.slotMonth.size(); ++i) {
         int m = s.slotMonth[i];
         if (m == 0) continue;
@@ -142,8 +208,10 @@ int questionNumber(Question q) {
 }  // namespace
 
 void checkTurn(const State& s, const DealProgress& progress, std::vector<std::string>& out) {
-    checkCards(s, out);
-    checkPiles(s, out);
+    if (!cardsAndPilesHold(s)) {
+        checkCards(s, out);
+        checkPiles(s, out);
+    }
     checkDesk(s, out);
     int played = progress.turns[0] + progress.turns[1];
     int expected = 22 - played - bonusCardsUsed(s);
@@ -160,15 +228,19 @@ void checkTurn(const State& s, const DealProgress& progress, std::vector<std::st
 }
 
 void checkMoment(const State& s, const DealProgress& progress, bool dealing, std::vector<std::string>& out) {
-    checkCards(s, out);
-    checkPiles(s, out);
+    if (!cardsAndPilesHold(s)) {
+        checkCards(s, out);
+        checkPiles(s, out);
+    }
     if (!dealing) checkDesk(s, out);
     checkMoney(s, progress, out);
 }
 
 void checkDealEnd(const State& s, int result, const DealProgress& progress, std::vector<std::string>& out) {
-    checkCards(s, out);
-    checkPiles(s, out);
+    if (!cardsAndPilesHold(s)) {
+        checkCards(s, out);
+        checkPiles(s, out);
+    }
     checkMoney(s, progress, out);
     if (s.gameState != 2) report(out, "state", "game state %d after the deal", s.gameState);
 
