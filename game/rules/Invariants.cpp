@@ -279,17 +279,24 @@ void checkDealEnd(const State& s, int result, const DealProgress& progress, std:
     }
     default: report(out, "result", "unknown result code %d", result); break;
     }
-    // The payment: the formula, cut only to what the winner's total can take and the loser's can give
-    // as they stood before the deal.
-    int64_t full = (int64_t(1) << std::clamp(s.doubleCount, 0, 40)) * s.baseScore * 10;
-    int w0 = progress.totalsBefore[winner], l0 = progress.totalsBefore[1 - winner];
-    int64_t room = std::min<int64_t>(int64_t(INT_MAX) - std::max(w0, 0), int64_t(l0) - INT_MIN);
-    int64_t expected = std::max<int64_t>(0, std::min(full, room));
+    // The payment worked out here from the totals before the deal: 10 × base × 2^doublings, capped so
+    // that neither total leaves the int range (beyond 2^40 the cap always takes over).
+    const int64_t winnerBefore = progress.scoresBefore[winner], loserBefore = progress.scoresBefore[1 - winner];
+    const int64_t room =
+        std::min<int64_t>(int64_t(INT_MAX) - std::max<int64_t>(winnerBefore, 0), loserBefore - INT_MIN);
+    const int doublings = std::max(s.doubleCount, 0);
+    const int64_t full = s.baseScore <= 0 ? 0
+                         : doublings >= 40 ? INT64_MAX
+                                           : (int64_t(1) << doublings) * int64_t(s.baseScore) * 10;
+    const int64_t expected = std::clamp<int64_t>(full, 0, room);
     if (s.paidAmount != expected)
-        report(out, "result", "paid %d for base %d and %d doublings (expected %lld)", s.paidAmount, s.baseScore,
-               s.doubleCount, (long long)expected);
+        report(out, "result", "paid %d for base %d and %d doublings", s.paidAmount, s.baseScore, s.doubleCount);
     else if (s.paymentCapped != (expected < full))
         report(out, "result", "payment of %d %s capped", s.paidAmount, s.paymentCapped ? "marked" : "not marked");
+    const int64_t rose = int64_t(s.player(winner).score) - winnerBefore;
+    if (rose != s.paidAmount)
+        report(out, "result", "the winner's total went from %lld to %d after a payment of %d", (long long)winnerBefore,
+               s.player(winner).score, s.paidAmount);
 }
 
 }  // namespace rules

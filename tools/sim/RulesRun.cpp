@@ -37,8 +37,8 @@ public:
         ++dealNumber;
         turnNumber = 0;
         progress.turns[0] = progress.turns[1] = 0;
-        progress.totalsBefore[0] = s.players[0].score;
-        progress.totalsBefore[1] = s.players[1].score;
+        progress.scoresBefore[0] = s.players[0].score;
+        progress.scoresBefore[1] = s.players[1].score;
         turn_.open = false;
     }
 

@@ -41,7 +41,7 @@ struct Checker : GameObserver {
         turnsBegun = 0;
         progress.turns[0] = progress.turns[1] = 0;
         progress.initialMoney = int64_t(d->players.at(0)->score) + d->players.at(1)->score;
-        for (int i = 0; i < 2; ++i) progress.totalsBefore[i] = d->players.at(std::size_t(i))->score;
+        for (int i = 0; i < 2; ++i) progress.scoresBefore[i] = d->players.at(std::size_t(i))->score;
     }
 
     void report(const std::string& when, std::vector<std::string>& found) {
