@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 
 namespace rules {
 
@@ -129,18 +130,25 @@ int State::stackMonth(Code code) const {
 
 void State::recountDesk() {
     deskMonths.fill(0);
-    for (Code c : desk) ++deskMonths[info(c).month];
+    deskMonthMask = 0;
+    for (Code c : desk) {
+        ++deskMonths[info(c).month];
+        deskMonthMask = uint16_t(deskMonthMask | 1u << info(c).month);
+    }
 }
 
 namespace {
 
 void putOnDesk(State& s, Code c) {
     s.desk.push(c);
-    ++s.deskMonths[info(c).month];
+    int m = info(c).month;
+    ++s.deskMonths[std::size_t(m)];
+    s.deskMonthMask = uint16_t(s.deskMonthMask | 1u << m);
 }
 
 void takeOffDesk(State& s, int index) {
-    --s.deskMonths[info(s.desk[index]).month];
+    int m = info(s.desk[index]).month;
+    if (--s.deskMonths[std::size_t(m)] == 0) s.deskMonthMask = uint16_t(s.deskMonthMask & ~(1u << m));
     s.desk.eraseAt(index);
 }
 
@@ -191,9 +199,23 @@ int lowestFreeSlot(const State& s) {
     return 0;
 }
 
+// Every slot holding `month` freed: eight slots at a time, each byte equal to the month cleared.
+uint64_t clearBytesEqual(uint64_t v, uint8_t month) {
+    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Full, high = 0x8080808080808080ull;
+    uint64_t x = v ^ (0x0101010101010101ull * month);      // zero bytes where v holds the month
+    uint64_t nonzero = (((x & low7) + low7) | x) & high;   // the high bit of each other byte
+    return v & ((nonzero >> 7) * 0xFF);
+}
+
 void freeSlotsOf(State& s, int month) {
-    for (std::size_t i = 0; i < s.slotMonth.size(); ++i)
-        if (s.slotMonth[i] == month) s.slotMonth[i] = 0;
+    static_assert(sizeof(s.slotMonth) == 15);
+    uint64_t a = 0, b = 0;
+    std::memcpy(&a, s.slotMonth.data(), 8);
+    std::memcpy(&b, s.slotMonth.data() + 8, 7);
+    a = clearBytesEqual(a, uint8_t(month));
+    b = clearBytesEqual(b, uint8_t(month));
+    std::memcpy(s.slotMonth.data(), &a, 8);
+    std::memcpy(s.slotMonth.data() + 8, &b, 7);
 }
 
 // One less card of `month` on the desk; its slot is freed with the last one.
@@ -238,6 +260,7 @@ void resetDeal(State& s) {
     s.stock.clear();
     s.desk.clear();
     s.deskMonths.fill(0);
+    s.deskMonthMask = 0;
     s.septemberAsSkin = false;  // the flag of the card, cleared for every card at reset
 }
 
@@ -690,13 +713,8 @@ void captureCard(State& s, Code card, Events* ev) {
         p.stripPile.push(card);
         to = Place::StripPile;
         toIndex = p.stripPile.size() - 1;
-        int red = 0, grass = 0, clean = 0;
-        for (Code c : p.stripPile) {
-            uint8_t f = info(c).flags;
-            red += (f & kRedDayFlag) != 0;
-            grass += (f & kGrassDayFlag) != 0;
-            clean += (f & kCleanDayFlag) != 0;
-        }
+        const uint32_t sets = countsOf(p.stripPile);
+        const int red = countOf(sets, kRedDays), grass = countOf(sets, kGrassDays), clean = countOf(sets, kCleanDays);
         if (isRedDay(card) && red == 3) announce(ev, t, Announce::RedDay, 0, k);
         else if (isGrassDay(card) && grass == 3) announce(ev, t, Announce::GrassDay, 0, k);
         else if (isCleanDay(card) && clean == 3) announce(ev, t, Announce::CleanDay, 0, k);
@@ -706,9 +724,7 @@ void captureCard(State& s, Code card, Events* ev) {
         p.pointPile.push(card);
         to = Place::PointPile;
         toIndex = p.pointPile.size() - 1;
-        int birds = 0;
-        for (Code c : p.pointPile) birds += (info(c).flags & kBirdFlag) != 0;
-        if (isBird(card) && birds == 3) announce(ev, t, Announce::Bird, 0, k);
+        if (isBird(card) && countOf(countsOf(p.pointPile), kBirds) == 3) announce(ev, t, Announce::Bird, 0, k);
         break;
     }
     default:
@@ -1149,9 +1165,8 @@ int classicCardIndex(const State& s, int player) {
     const PlayerState& p = s.player(player);
     if (p.hand.empty()) return -1;
     // The months 1..12 lying on the desk (bonus cards and dummies match nothing).
-    unsigned onDesk = 0;
-    for (Code c : s.desk) onDesk |= 1u << info(c).month;
-    onDesk &= 0x1FFEu;  // months 1..12: not the dummies' 0 nor the bonus cards' 13 and 14
+    // months 1..12: not the dummies' 0 nor the bonus cards' 13 and 14
+    const unsigned onDesk = s.deskMonthMask & 0x1FFEu;
     int triple = -1, dbl = -1;
     for (int i = 0; i < p.hand.size(); ++i) {
         Code card = p.hand[i];

@@ -230,6 +230,7 @@ struct State {
     CardList<50> stock;  // top card last
     CardList<50> desk;   // the desk cards in the order they arrived
     std::array<uint8_t, 16> deskMonths{};  // desk cards per getMonth (see deskMonthCount)
+    uint16_t deskMonthMask = 0;            // bit m set while deskMonths[m] > 0
     std::array<int8_t, 15> monthDeskCount{};
     std::array<int8_t, 15> slotMonth{};  // 0 free
     std::array<PlayerState, 2> players{};
