@@ -15,6 +15,20 @@
 //   OpenChoice: choose] → checkSeptember → [question September: answerSeptember] → goStopTest →
 //   [question GoStop: answerGoStop] → beginTurn(other) ... → finishDeal(result).
 // advance() runs whichever automatic step is due; playDeal (Deciders.h) runs a whole deal.
+//
+// The table's call-back moments, step by step: gameBegin newDeal (and Step::Redeal) · sendDeskCard
+// dealDesk · moveDeskCard stackDesk · a replacement openOneCard flip · start startChecks · playerActive
+// beginTurn · playerOutCard playCard (the computer's card from its decider at otherOutCard and after
+// its bonus card) · addBombCard addBombDummies · afterOutCard outCardLanded · afterOpenCard
+// openCardLanded · calGainCard resolveCaptures · afterSelOutCard / afterSelOpenCard choose (the
+// computer's answer at once, inside the resolution) · checkJunJu checkSeptember (the computer's yes at
+// once) · onYes / onNo answerSeptember · afterCheckJunJu goStopTest (the computer's answer at once) ·
+// onGo / onStop answerGoStop · gameFinish finishDeal. The third ppuk and a stop leave next = Finish:
+// the table finishes at once (gameFinish), four of a month in a hand 3 s later.
+//
+// Identity: codes are unique in a deal except the bomb dummies (0xF0), so a hand card is named by its
+// index. The September animal's flag (septemberAsSkin) is the flag of the card carrying 0x91, set by a
+// yes and cleared at every reset.
 #pragma once
 
 #include <array>
