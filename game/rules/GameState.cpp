@@ -647,12 +647,16 @@ void openCardLanded(State& s, Events* ev) {
 
 namespace {
 
-// Desk cards of one step, gathered before any is captured.
+// Desk cards of one step, gathered (with their desk indices, in desk order) before any is captured.
 struct Batch {
     std::array<Code, 16> c{};
+    std::array<uint8_t, 16> at{};
     int n = 0;
-    void add(Code code) {
-        if (n < 16) c[std::size_t(n++)] = code;
+    void add(Code code, int index) {
+        if (n < 16) {
+            c[std::size_t(n)] = code;
+            at[std::size_t(n++)] = uint8_t(index);
+        }
     }
 };
 
@@ -679,14 +683,14 @@ int deskMonthForOrder(const State& s, Code c) {
 // playerGetCard and the pile move: the card to the pile of its kind with the announcement of a set it
 // completes; then the desk bookkeeping (a bonus card's record is read first, then the counts are
 // updated, then the record cleared), and the card leaves the desk.
-void captureCard(State& s, Code card, Events* ev) {
+void captureCard(State& s, Code card, int deskIndex, Events* ev) {
+    if (deskIndex < 0 || deskIndex >= s.desk.size() || s.desk[deskIndex] != card) deskIndex = s.desk.find(card);
     const int t = s.turnPlayer;
     PlayerState& p = s.player(t);
     const int k = s.captureK;
     const bool bonus = isBonus(card);
     const bool recorded = isDoubleSkin(card) ? s.doubleBonusOnDesk : isTripleSkin(card) ? s.tripleBonusOnDesk : false;
     const int recordedMonth = isDoubleSkin(card) ? s.doubleBonusMonth : isTripleSkin(card) ? s.tripleBonusMonth : 0;
-    const int deskIndex = s.desk.find(card);
     int stack = 0, slot = 0;
     if (ev && ev->places) {  // where it leaves from, for the table's flight and drawing order
         for (int i = 0; i < deskIndex; ++i)
@@ -753,8 +757,10 @@ void captureCard(State& s, Code card, Events* ev) {
     ++s.captureK;
 }
 
+// Each capture takes one card that lay before the next one: its index is its gathered one less the
+// captures before it.
 void captureBatch(State& s, const Batch& b, Events* ev) {
-    for (int i = 0; i < b.n; ++i) captureCard(s, b.c[std::size_t(i)], ev);
+    for (int i = 0; i < b.n; ++i) captureCard(s, b.c[std::size_t(i)], int(b.at[std::size_t(i)]) - i, ev);
 }
 
 // The one card of `month` left on the desk after a choice goes back onto its slot.
@@ -805,9 +811,10 @@ bool outStep(State& s, Events* ev) {
     if (n == 3 && !(chosen = chooseOneOfTwo(s, out, month, true))) return false;
     if (n < 2 && !s.doubleBonusOnDesk && !s.tripleBonusOnDesk) return true;  // nothing to take
     Batch batch;
-    for (Code c : s.desk) {
+    for (int i = 0; i < s.desk.size(); ++i) {
+        Code c = s.desk[i];
         bool take = n >= 2 && monthOf(c) == month && (n != 3 || c == out || c == chosen);
-        if (take || bonusByOutRule(s, c, month)) batch.add(c);
+        if (take || bonusByOutRule(s, c, month)) batch.add(c, i);
     }
     captureBatch(s, batch, ev);
     if (n == 3) reseatRemaining(s, month, ev);
@@ -824,11 +831,12 @@ bool openStep(State& s, Events* ev) {
     Code chosen = 0;
     if (n == 3 && !(chosen = chooseOneOfTwo(s, open, month, false))) return false;
     Batch batch;
-    for (Code c : s.desk) {
+    for (int i = 0; i < s.desk.size(); ++i) {
+        Code c = s.desk[i];
         if (monthOf(c) == month) {
-            if (n != 3 || c == open || c == chosen) batch.add(c);
+            if (n != 3 || c == open || c == chosen) batch.add(c, i);
         } else if (n == 4 && bonusOnMonth(s, c, month)) {
-            batch.add(c);
+            batch.add(c, i);
         }
     }
     captureBatch(s, batch, ev);
@@ -923,8 +931,10 @@ void resolveCaptures(State& s, Events* ev) {
         } else if (n == 2 || n == 4) {
             // Kiss (the flip took the out card that matched nothing) or ttadak (both took the two lying).
             Batch batch;
-            for (Code c : s.desk)
-                if (monthOf(c) == outMonth || bonusByOutRule(s, c, outMonth)) batch.add(c);
+            for (int i = 0; i < s.desk.size(); ++i) {
+                Code c = s.desk[i];
+                if (monthOf(c) == outMonth || bonusByOutRule(s, c, outMonth)) batch.add(c, i);
+            }
             captureBatch(s, batch, ev);
             ++s.skinToTake;
             if (n == 2) {
@@ -956,8 +966,10 @@ bool choose(State& s, int which, Events* ev) {
     otherTwo(s, month, self, a, b);
     Code chosen = which == 1 && b ? b : a;
     Batch batch;
-    for (Code c : s.desk)
-        if (c == self || c == chosen || (forOut && bonusByOutRule(s, c, month))) batch.add(c);
+    for (int i = 0; i < s.desk.size(); ++i) {
+        Code c = s.desk[i];
+        if (c == self || c == chosen || (forOut && bonusByOutRule(s, c, month))) batch.add(c, i);
+    }
     captureBatch(s, batch, ev);
     reseatRemaining(s, month, ev);
     if (forOut) {
