@@ -7,8 +7,12 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 namespace rules {
+
+// A state is copied as bytes (the look-ahead copies it at every node).
+static_assert(std::is_trivially_copyable_v<State>);
 
 namespace {
 // getMonth by table lookup.

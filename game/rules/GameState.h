@@ -109,7 +109,8 @@ enum class Move : uint8_t {
     Deal,         // stock → hand (the hands) or stock → desk slot (the eight desk cards)
     Stack,        // desk → desk: a dealt card joins the first card of its month
     DealtBonus,   // desk → the leader's skin pile: a bonus card lying on the desk during the deal
-    Play,         // hand → desk (a month card), the out card; also a bomb dummy (hand → None)
+    Play,         // the card played from the hand: a month card hand → desk; a bomb dummy hand → None (it
+                  // fades where it is); a bonus card hand → None, followed by its BonusPlayed move
     BombMate,     // hand → desk: the two month-mates that follow a bomb's first card
     BonusPlayed,  // hand → skin pile: a bonus card played from the hand
     Draw,         // stock → hand: the card drawn for a played bonus card
