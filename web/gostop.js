@@ -5,7 +5,8 @@
 // Test-only page parameters: seed=N (a seeded deal, as the desktop's --seed), at=SECONDS (the virtual
 // clock: the game runs whole frames up to that moment and then holds still, as the desktop's --at),
 // autoplay=1 (the desktop's demo player), lang=CODE (in place of the browser's language),
-// frame=WxH (in place of the frame chosen from the viewport).
+// frame=WxH (in place of the frame chosen from the viewport), speed=X (the game's clock runs X times
+// as fast, 0.25 to 8, as the desktop's --speed).
 'use strict';
 
 (function () {
@@ -13,6 +14,10 @@
   const $ = (id) => document.getElementById(id);
   const canvas = $('game');
   const ctx = canvas.getContext('2d', { alpha: false });
+  // Pictures are scaled by taking the nearest pixel, as the desktop's renderer does, so that page and
+  // desktop show the same pixels.
+  const smooth = (c) => { c.imageSmoothingEnabled = false; };
+  smooth(ctx);
   const page = { ready: false, titleUp: false, errors: [], notices: [] };
   window.gostop = page;
 
@@ -119,6 +124,7 @@
     begin() {
       commandsThisFrame = 0;
       ctx.setTransform(1, 0, 0, 1, 0, 0);
+      smooth(ctx);
       ctx.globalAlpha = 1;
       ctx.fillStyle = '#000';
       ctx.fillRect(0, 0, frameW, frameH);
@@ -406,6 +412,8 @@
 
     // --- the frame loop ---------------------------------------------------------------------------
     const virtualAt = params.get('at');
+    const speedParam = +(params.get('speed') || 1);
+    const speed = speedParam >= 0.25 && speedParam <= 8 ? speedParam : 1;
     let last = null;
     let frameCpu = [];
     page.frameCpu = () => frameCpu;
@@ -414,7 +422,7 @@
     function tick(t) {
       if (document.hidden) { last = null; return; }
       // The first frame after launch or after the page was hidden counts one animation interval.
-      const elapsed = last === null ? interval() : Math.min((t - last) / 1000, 0.25);
+      const elapsed = last === null ? interval() : Math.min((t - last) / 1000, 0.25) * speed;
       last = t;
       const c0 = performance.now();
       frame(elapsed);

@@ -141,18 +141,46 @@ struct Platform::Impl {
         return h < 0 ? -1 : int(h - 1);
     }
 
+    // Canvas corners of a quad (bottom-left, bottom-right, top-right, top-left). A rectangle that lies
+    // square on the screen is placed on whole pixels as the desktop places it: position and size each
+    // cut to whole pixels on their own, so pictures land on the very pixels of the desktop's.
+    struct Corners {
+        Vec2 p[4];
+    };
+    Corners place(const Vec2 corners[4]) const {
+        Corners k;
+        for (int i = 0; i < 4; ++i) k.p[i] = Vec2(corners[i].x, cy(corners[i].y));
+        Vec2* v = k.p;
+        bool square = v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[3].x && v[1].x == v[2].x;
+        if (!square) return k;
+        float x0 = v[0].x, x1 = v[1].x, yBottom = v[0].y, yTop = v[3].y;
+        bool flipX = x1 < x0, flipY = yBottom < yTop;
+        if (flipX) std::swap(x0, x1);
+        if (flipY) std::swap(yBottom, yTop);
+        float left = float(int(x0)), top = float(int(yTop));
+        float right = left + float(int(x1 - x0)), bottom = top + float(int(yBottom - yTop));
+        if (flipX) std::swap(left, right);
+        if (flipY) std::swap(top, bottom);
+        v[0] = Vec2(left, bottom);
+        v[1] = Vec2(right, bottom);
+        v[2] = Vec2(right, top);
+        v[3] = Vec2(left, top);
+        return k;
+    }
+
     void quad(const DrawCommand& c) {
-        const Vec2* p = c.corners;
+        Corners k = place(c.corners);
+        const Vec2* p = k.p;
         if (!c.texture) {
-            gs_fill(p[0].x, cy(p[0].y), p[1].x, cy(p[1].y), p[2].x, cy(p[2].y), p[3].x, cy(p[3].y), c.color.r,
-                    c.color.g, c.color.b, c.color.a);
+            gs_fill(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y, c.color.r, c.color.g, c.color.b,
+                    c.color.a);
             return;
         }
         if (!c.texture->isValid()) return;
         int image = imageOf(c.texture);
         if (image < 0) return;
-        gs_quad(image, c.src.getMinX(), c.src.getMinY(), c.src.size.width, c.src.size.height, p[0].x, cy(p[0].y),
-                p[1].x, cy(p[1].y), p[3].x, cy(p[3].y), c.color.r, c.color.g, c.color.b, c.color.a);
+        gs_quad(image, c.src.getMinX(), c.src.getMinY(), c.src.size.width, c.src.size.height, p[0].x, p[0].y, p[1].x,
+                p[1].y, p[3].x, p[3].y, c.color.r, c.color.g, c.color.b, c.color.a);
     }
 
     // The colour at gradient position g of the unit square (s, t) is g = g0 + gs·s + gt·t, clamped to
@@ -192,11 +220,12 @@ struct Platform::Impl {
                 const Glyph& g = glyphs.get(pg.face, size, pg.glyphIndex);
                 if (g.image < 0) continue;
                 float left = line.x + pg.x + float(g.left), top = baseline + float(g.top);
-                Vec2 bl = c.transform.apply({left, top - float(g.h)});
-                Vec2 br = c.transform.apply({left + float(g.w), top - float(g.h)});
-                Vec2 tl = c.transform.apply({left, top});
-                gs_quad(g.image, 0, 0, float(g.w), float(g.h), bl.x, cy(bl.y), br.x, cy(br.y), tl.x, cy(tl.y),
-                        c.color.r, c.color.g, c.color.b, c.color.a);
+                Vec2 corners[4] = {c.transform.apply({left, top - float(g.h)}),
+                                   c.transform.apply({left + float(g.w), top - float(g.h)}),
+                                   c.transform.apply({left + float(g.w), top}), c.transform.apply({left, top})};
+                Corners k = place(corners);
+                gs_quad(g.image, 0, 0, float(g.w), float(g.h), k.p[0].x, k.p[0].y, k.p[1].x, k.p[1].y, k.p[3].x,
+                        k.p[3].y, c.color.r, c.color.g, c.color.b, c.color.a);
             }
         }
     }
