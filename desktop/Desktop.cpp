@@ -13,6 +13,7 @@
 #include "StartPictures.h"
 #include "app/GameApp.h"
 #include "engine/FontSystem.h"
+#include "engine/PathCheck.h"
 #include "sdl/SdlPlatform.h"
 #include "table/GameDesk.h"
 #include "ui/Controls.h"
@@ -75,6 +76,20 @@ int runDesktop(const std::string& programPath, const std::vector<std::string>& a
         std::printf("gostop\n");
 #endif
         return 0;
+    }
+    // The paths given are checked before anything is written or a window opens: a bad one is a bad
+    // argument, named with its reason.
+    if (!o.dataDir.empty()) {
+        if (std::string why = folderProblem(o.dataDir); !why.empty()) {
+            std::fprintf(stderr, "gostop: cannot use the data folder '%s': %s\n", o.dataDir.c_str(), why.c_str());
+            return 2;
+        }
+    }
+    if (!o.screenshot.empty()) {
+        if (std::string why = newFileProblem(o.screenshot, /*pipesRefused=*/true); !why.empty()) {
+            std::fprintf(stderr, "gostop: cannot write the screenshot '%s': %s\n", o.screenshot.c_str(), why.c_str());
+            return 2;
+        }
     }
     std::vector<std::string> tried;
     std::string resources = findResources(programPath, tried);
