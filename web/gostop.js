@@ -419,7 +419,10 @@
     page.frameCpu = () => frameCpu;
     page.resetFrameCpu = () => { frameCpu = []; };
     let firstFrameAt = null;
+    let rafId = 0;
+    const schedule = () => { if (!rafId) rafId = requestAnimationFrame(tick); };
     function tick(t) {
+      rafId = 0;
       if (document.hidden) { last = null; return; }
       // The first frame after launch or after the page was hidden counts one animation interval.
       const elapsed = last === null ? interval() : Math.min((t - last) / 1000, 0.25) * speed;
@@ -431,12 +434,12 @@
       if (firstFrameAt === null) { firstFrameAt = performance.now(); page.firstFrame = firstFrameAt; }
       writeThrough();
       afterFrame();
-      requestAnimationFrame(tick);
+      schedule();
     }
     document.addEventListener('visibilitychange', () => {
       hidden(document.hidden ? 1 : 0);
       if (document.hidden) { last = null; }
-      else if (virtualAt === null) { last = null; requestAnimationFrame(tick); }
+      else if (virtualAt === null) { last = null; schedule(); }
       else render();
     });
     // The title face answers taps: the offline cache may fill now, without slowing the start.
@@ -468,7 +471,7 @@
       afterFrame();
       page.still = true;
     } else {
-      requestAnimationFrame(tick);
+      schedule();
     }
   }
 

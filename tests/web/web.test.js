@@ -193,6 +193,62 @@ test('a second tab says so and does not save', async () => {
   }
 });
 
+test('storage refused: one console line, a notice, and play goes on in memory', async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    const lines = [];
+    page.on('console', (m) => lines.push(m.type() + ': ' + m.text()));
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    // As in a private window that refuses storage: opening a database fails.
+    await page.evaluateOnNewDocument(() => {
+      IDBFactory.prototype.open = function () { throw new DOMException('refused', 'SecurityError'); };
+    });
+    await page.goto(base + '?nosw=1&speed=8&seed=3');
+    await page.waitForFunction('window.gostop && (window.gostop.ready || window.gostop.errors.length)', { timeout: 30000 });
+    assert.deepStrictEqual(await page.evaluate(() => window.gostop.errors), []);
+    assert.strictEqual(lines.filter((l) => /refuses storage/.test(l)).length, 1, lines.join('\n'));
+    const notices = await page.evaluate(() => window.gostop.notices);
+    assert.strictEqual(notices.length, 1);
+    assert.ok(await page.$eval('#notice', (n) => n.style.display === 'block' && n.textContent.length > 0));
+    // The game plays on: the start button answers.
+    await page.waitForFunction(() => window.gostop.titleUp, { timeout: 20000 });
+    const s = await page.evaluate(() => window.gostop.state());
+    await page.mouse.click(...s.page.start);
+    await page.waitForFunction(() => window.gostop.state().controls.start === undefined, { timeout: 10000 });
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('the time the page is hidden does not pass in the game', async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const { page, problems } = await openPage(context, { width: 360, height: 640, deviceScaleFactor: 1 }, 'nosw=1');
+    await page.waitForFunction(() => window.gostop.state().time > 0.5);
+    const setHidden = (h) => page.evaluate((hidden) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, h);
+    await setHidden(true);
+    const before = (await page.evaluate(() => window.gostop.state())).time;
+    await new Promise((r) => setTimeout(r, 1500));
+    const during = (await page.evaluate(() => window.gostop.state())).time;
+    assert.ok(during - before < 0.1, 'the clock ran while hidden: ' + (during - before));
+    await setHidden(false);
+    await page.waitForFunction((t) => window.gostop.state().time > t + 0.2, {}, during);
+    const after = (await page.evaluate(() => window.gostop.state())).time;
+    // Shown again for a moment: well under the 1.5 s it was hidden.
+    assert.ok(after - during < 1.0, 'the hidden time was handed over: ' + (after - during));
+    assert.deepStrictEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
 // Mean absolute difference per channel (0..255) between two PNGs, computed in the page's canvas.
 async function meanDifference(page, pngA, pngB) {
   return page.evaluate(async (a, b) => {
@@ -216,7 +272,8 @@ async function meanDifference(page, pngA, pngB) {
 test('a picture of the page matches the desktop\'s screenshot of the same moment', async () => {
   const context = await browser.createBrowserContext();
   try {
-    for (const [frame, at, lang] of [['621x1104', 3, 'en'], ['414x736', 25, 'en'], ['621x1104', 40, 'en']]) {
+    for (const [frame, at, lang] of [['621x1104', 3, 'en'], ['414x736', 25, 'en'], ['621x1104', 40, 'en'],
+      ['621x1104', 14, 'ja'], ['414x736', 40, 'zh-Hant']]) {
       const dir = tempDir();
       const shot = path.join(dir, 'desktop.png');
       const r = spawnSync(path.join(native, 'gostop'), ['--screenshot', shot, '--at', String(at), '--seed', '11', '--autoplay',
