@@ -300,7 +300,7 @@
     let pictureBytes, fontBytes;
     try {
       [pictureBytes, fontBytes] = await Promise.all([
-        fetchAll(pictures.map((p) => ({ url: 'res/' + p.name })), onBytes),
+        fetchAll(pictures.map((p) => ({ url: 'res/' + p.file })), onBytes),
         fetchAll(fonts.map((f) => ({ url: 'fonts/' + f.file })), onBytes),
       ]);
     } catch (err) {
@@ -310,7 +310,8 @@
     // The browser decodes the pictures for drawing.
     let bitmaps;
     try {
-      bitmaps = await Promise.all(pictures.map((p, i) => createImageBitmap(new Blob([pictureBytes[i]], { type: 'image/png' }))
+      bitmaps = await Promise.all(pictures.map((p, i) => createImageBitmap(new Blob([pictureBytes[i]],
+        { type: p.file.endsWith('.webp') ? 'image/webp' : 'image/png' }))
         .catch(() => { throw new Error(p.name); })));
     } catch (err) {
       fail('A picture of the game could not be decoded: ' + err.message);
@@ -320,8 +321,10 @@
     try { M = await moduleReady; } catch (err) { fail(err.message); return; }
     const FS = M.FS || window.FS;
     FS.mkdir('/res');
+    // The game reads a picture's size from the head of its PNG file; the pixels are the browser's.
+    const unbase64 = (b) => Uint8Array.from(atob(b), (c) => c.charCodeAt(0));
     pictures.forEach((p, i) => {
-      FS.writeFile('/res/' + p.name, pictureBytes[i]);
+      FS.writeFile('/res/' + p.name, unbase64(p.head));
       images.push(bitmaps[i]);
       pictureIds.set(p.name, images.length - 1);
     });

@@ -12,7 +12,7 @@ async function fill() {
   const listing = await (await fetch('site.json', { cache: 'no-cache' })).json();
   const files = ['./', 'index.html', 'gostop.js', 'gostop-web.js', 'gostop-web.wasm', 'site.json',
     'manifest.webmanifest', 'icon.png'];
-  for (const p of listing.pictures) files.push('res/' + p.name);
+  for (const p of listing.pictures) files.push('res/' + p.file);
   for (const s of listing.sounds) files.push('res/' + s.name);
   for (const f of listing.fonts) files.push('fonts/' + f.file);
   const cache = await caches.open(CACHE);

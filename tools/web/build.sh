@@ -12,7 +12,7 @@ what=${1:-all}
 BUILD=$(realpath -m "${GOSTOP_WEB_BUILD:-$ROOT/build/web}")
 
 pkgs=(emscripten node-acorn nodejs binaryen dpkg-dev cmake ninja-build nlohmann-json3-dev
-      fonts-liberation fonts-noto-cjk fonts-dejavu-core)
+      fonts-liberation fonts-noto-cjk fonts-dejavu-core webp python3)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

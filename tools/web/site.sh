@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Puts the page together in BUILD/site: the page's files, the game's module, the pictures and sounds,
-# the fonts and site.json (what the page loads, with sizes).
+# the fonts and site.json (what the page loads, with sizes). Each picture is sent as it is or as
+# lossless WebP (Debian's cwebp), whichever is smaller: the browser decodes either to the same pixels.
+# The game itself reads only a picture's size, from the head of its PNG file (signature and header
+# chunk), which site.json carries for every picture.
 # Usage: tools/web/site.sh BUILD-FOLDER
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -11,7 +14,6 @@ mkdir -p "$SITE/res/ogg" "$SITE/fonts"
 cp web/index.html web/gostop.js web/sw.js web/manifest.webmanifest "$SITE/"
 cp desktop/gostop.png "$SITE/icon.png"
 cp "$BUILD/obj/gostop-web.js" "$BUILD/obj/gostop-web.wasm" "$SITE/"
-cp resources/*.png "$SITE/res/"
 cp resources/ogg/*.ogg "$SITE/res/ogg/"
 # The faces the engine's font table names, at those paths inside the page (languages: the "language"
 # values whose texts need the face).
@@ -19,17 +21,41 @@ fonts=(
   "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf|0,1,2,3,4"
   "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc|1,2,3"
 )
-python3 - "$SITE" "${fonts[@]}" <<'PY'
-import json, os, shutil, sys
-site = sys.argv[1]
+python3 - "$SITE" "$PWD/resources" "${fonts[@]}" <<'PY'
+import base64, concurrent.futures, json, os, shutil, subprocess, sys
+site, resources = sys.argv[1], sys.argv[2]
+cache = os.path.join(os.path.dirname(site), "webp")
+os.makedirs(cache, exist_ok=True)
 out = {"pictures": [], "sounds": [], "fonts": []}
-for name in sorted(os.listdir(os.path.join(site, "res"))):
-    p = os.path.join(site, "res", name)
-    if name.endswith(".png"):
-        out["pictures"].append({"name": name, "bytes": os.path.getsize(p)})
+
+def picture(name):
+    src = os.path.join(resources, name)
+    with open(src, "rb") as f:
+        head = f.read(33)  # signature (8) and the IHDR chunk (25): what the game reads
+    webp = os.path.join(site, "res", name[:-4] + ".webp")
+    # Made once per picture (the slowest step): kept beside the site, remade when the picture changes.
+    cached = os.path.join(cache, name[:-4] + ".webp")
+    ok = os.path.exists(cached) and os.path.getmtime(cached) >= os.path.getmtime(src)
+    if not ok:
+        ok = subprocess.run(["cwebp", "-quiet", "-lossless", "-exact", "-z", "9", "-mt", src, "-o", cached]).returncode == 0
+    if ok:
+        shutil.copyfile(cached, webp)
+    if ok and os.path.getsize(webp) < os.path.getsize(src):
+        file = os.path.basename(webp)
+    else:
+        if os.path.exists(webp):
+            os.remove(webp)
+        file = name
+        shutil.copyfile(src, os.path.join(site, "res", name))
+    return {"name": name, "file": file, "bytes": os.path.getsize(os.path.join(site, "res", file)),
+            "head": base64.b64encode(head).decode()}
+
+names = sorted(n for n in os.listdir(resources) if n.endswith(".png"))
+with concurrent.futures.ThreadPoolExecutor(6) as pool:
+    out["pictures"] = list(pool.map(picture, names))
 for name in sorted(os.listdir(os.path.join(site, "res", "ogg"))):
     out["sounds"].append({"name": "ogg/" + name, "bytes": os.path.getsize(os.path.join(site, "res", "ogg", name))})
-for spec in sys.argv[2:]:
+for spec in sys.argv[3:]:
     path, langs = spec.split("|")
     if not os.path.exists(path):
         print("site.sh: font %s is missing" % path, file=sys.stderr)
