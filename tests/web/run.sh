@@ -8,19 +8,9 @@ ROOT=$PWD
 NATIVE=$(realpath -m "${GOSTOP_NATIVE:-$ROOT/build/dev}")
 export GOSTOP_WEB_BUILD=$(realpath -m "${GOSTOP_WEB_BUILD:-$ROOT/build/web}")
 
-need=()
-dpkg-query -W -f='${Status}' chromium 2>/dev/null | grep -q "install ok installed" || need+=(chromium)
-command -v npm >/dev/null || need+=(npm)
-if [ ${#need[@]} -gt 0 ]; then
-  echo "Installing: ${need[*]}"
-  if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -q
-  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${need[@]}"
-fi
+tools/web/browser-deps.sh
 for t in gostop-sim gostop; do
   [ -x "$NATIVE/$t" ] || cmake --build "$NATIVE" -j 6 --target "$t"
 done
 tools/web/build.sh all
-(cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 GOSTOP_NATIVE=$NATIVE node --test --test-concurrency=1 tests/web/
