@@ -223,6 +223,52 @@ test('storage refused: one console line, a notice, and play goes on in memory', 
   }
 });
 
+test('a picture that fails to load, or no WebAssembly, gets a message on the page', async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setRequestInterception(true);
+    page.on('request', (r) => (/\/res\/card_s\./.test(r.url()) ? r.respond({ status: 404, body: 'gone' }) : r.continue()));
+    await page.goto(base + '?nosw=1');
+    await page.waitForFunction(() => window.gostop && window.gostop.errors.length > 0, { timeout: 30000 });
+    assert.match(await page.$eval('#error', (e) => e.style.display + ' ' + e.textContent), /^block .*picture.*card_s/);
+    await page.close();
+
+    const old = await context.newPage();
+    await old.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+    await old.goto(base + '?nosw=1');
+    await old.waitForFunction(() => window.gostop && window.gostop.errors.length > 0, { timeout: 30000 });
+    assert.match(await old.$eval('#error', (e) => e.textContent), /WebAssembly/);
+  } finally {
+    await context.close();
+  }
+});
+
+test('once the title face is up the game is cached, and plays offline', async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const { page, problems } = await openPage(context, { width: 414, height: 736, deviceScaleFactor: 2, isMobile: true, hasTouch: true }, '');
+    const manifest = await page.evaluate(async () => (await fetch(document.querySelector('link[rel=manifest]').href)).json());
+    assert.strictEqual(manifest.icons[0].sizes, '256x256');
+    await page.waitForFunction(() => window.gostop.titleUp, { timeout: 20000 });
+    await page.waitForFunction(async () => {
+      const keys = await caches.keys();
+      if (!keys.length) return false;
+      const c = await caches.open(keys[0]);
+      return !!(await c.match('gostop-web.wasm')) && !!(await c.match('res/ogg/start.ogg'));
+    }, { timeout: 60000, polling: 500 });
+    await page.setOfflineMode(true);
+    await page.reload();
+    await page.waitForFunction('window.gostop && (window.gostop.ready || window.gostop.errors.length)', { timeout: 30000 });
+    assert.deepStrictEqual(await page.evaluate(() => window.gostop.errors), []);
+    await page.waitForFunction(() => window.gostop.titleUp, { timeout: 20000 });
+    await page.setOfflineMode(false);
+    assert.deepStrictEqual(problems.filter((p) => !/request failed/.test(p)), []);
+  } finally {
+    await context.close();
+  }
+});
+
 test('the time the page is hidden does not pass in the game', async () => {
   const context = await browser.createBrowserContext();
   try {
