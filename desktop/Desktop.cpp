@@ -14,6 +14,7 @@
 #include "app/GameApp.h"
 #include "engine/FontSystem.h"
 #include "engine/PathCheck.h"
+#include "sdl/FontconfigResolver.h"
 #include "sdl/SdlPlatform.h"
 #include "table/GameDesk.h"
 #include "ui/Controls.h"
@@ -131,9 +132,9 @@ int runDesktop(const std::string& programPath, const std::vector<std::string>& a
     po.resourcesDir = resources;
     int code = 0;
     {
-        // The font system (fontconfig's configuration and font list) starts on another core meanwhile;
-        // the game's launch is the first to use it.
-        std::thread fonts([] { FontSystem::instance(); });
+        // The font system and fontconfig (its configuration and font list) start on another core
+        // meanwhile; the game's launch is the first to use them.
+        std::thread fonts([] { sdl::useFontconfig(); });
         sdl::Platform platform(po);
         const int language = GameApp::languageSetting(app.getCurrentLanguage());
         // The splash, the title face and the first deal's table decode on other cores from here on,
@@ -144,6 +145,9 @@ int runDesktop(const std::string& programPath, const std::vector<std::string>& a
         auto trace = installBenchTrace(platform);  // only with GOSTOP_BENCH_TRACE set
         platform.onFirstFrameShown = [language] { warmUpFonts(language); };
         platform.onKey = [&](const sdl::KeyEvent& k) {
+            // A held key scrolls the rules on; every other key acts once per press.
+            if (!k.ctrl && ui::scrollHelpForKey(GameApp::desk(), k.key, k.shift)) return true;
+            if (k.repeat) return false;
             if (k.ctrl && k.key == "Q") {
                 platform.quit();
                 return true;

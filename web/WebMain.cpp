@@ -64,9 +64,12 @@ void point(std::string& out, const char* name, std::optional<Vec2> p) {
 extern "C" {
 
 // Starts the game: frame size, platform language, seed (< 0: the browser's crypto source), the
-// settings folder, the demo player. Returns 1 when the game launched.
+// settings folder, the font table the page put in place, the demo player. Returns 1 when the game
+// launched.
 EMSCRIPTEN_KEEPALIVE int gostop_start(int width, int height, int language, double seed, const char* dataDir,
-                                      int withAutoplay) {
+                                      const char* fontTable, int withAutoplay) {
+    if (auto table = FontTable::read(fontTable)) FontSystem::instance().setTable(*table);
+    else std::fprintf(stderr, "gostop: the font table %s cannot be read; text uses the system's fonts\n", fontTable);
     app = std::make_unique<GameApp>();
     app->setCurrentLanguage(LanguageType(language));
     if (seed >= 0) app->randomSource = seededRandom(uint64_t(seed));

@@ -275,7 +275,9 @@
     const isLocal = (n) => /_(cn|cnt|jp)\.png$/.test(n);
     const pictures = listing.pictures.filter((p) => !isLocal(p.name) || p.name.endsWith(suffix + '.png'));
     soundNames = listing.sounds.map((s) => s.name);
-    const fonts = listing.fonts.filter((f) => f.languages.includes(setting));
+    // The font table of the interface language and the files it names (cut down to the game's texts).
+    const fontSet = listing.fonts.find((f) => f.languages.includes(setting)) || listing.fonts[0];
+    const fonts = fontSet.files;
     const total = pictures.reduce((n, p) => n + p.bytes, 0) + fonts.reduce((n, f) => n + f.bytes, 0);
     let done = 0;
     const onBytes = (n) => { done += n; progress(done, total); };
@@ -331,11 +333,9 @@
     // The sound files exist for the store of names; their sounds are decoded by Web Audio.
     FS.mkdir('/res/ogg');
     for (const s of listing.sounds) FS.writeFile('/res/' + s.name, new Uint8Array(0));
-    // The fonts at the places the engine's font table names.
-    fonts.forEach((f, i) => {
-      FS.mkdirTree(f.path.replace(/\/[^/]*$/, ''));
-      FS.writeFile(f.path, fontBytes[i]);
-    });
+    // The font table and its files, beside each other as the table names them.
+    FS.mkdir('/fonts');
+    fonts.forEach((f, i) => FS.writeFile('/fonts/' + f.file, fontBytes[i]));
 
     const storage = await mountStorage(FS, M.IDBFS || window.IDBFS);
     const settingsFile = storage.dir + '/settings.json';
@@ -353,7 +353,7 @@
     const seedParam = params.get('seed');
     const seed = seedParam !== null && /^\d+$/.test(seedParam) ? +seedParam : -1;
     const autoplay = params.get('autoplay') === '1';
-    const start = M.cwrap('gostop_start', 'number', ['number', 'number', 'number', 'number', 'string', 'number']);
+    const start = M.cwrap('gostop_start', 'number', ['number', 'number', 'number', 'number', 'string', 'string', 'number']);
     const frame = M.cwrap('gostop_frame', null, ['number']);
     const advanceTo = M.cwrap('gostop_advance_to', null, ['number']);
     const render = M.cwrap('gostop_render', null, []);
@@ -363,7 +363,7 @@
     const state = M.cwrap('gostop_state', 'string', []);
     const interval = M.cwrap('gostop_interval', 'number', []);
 
-    if (!start(frameW, frameH, platformLang, seed, storage.dir, autoplay ? 1 : 0)) {
+    if (!start(frameW, frameH, platformLang, seed, storage.dir, '/fonts/' + fontSet.table, autoplay ? 1 : 0)) {
       fail('The game could not start.');
       return;
     }

@@ -14,7 +14,7 @@ async function fill() {
     'manifest.webmanifest', 'icon.png'];
   for (const p of listing.pictures) files.push('res/' + p.file);
   for (const s of listing.sounds) files.push('res/' + s.name);
-  for (const f of listing.fonts) files.push('fonts/' + f.file);
+  for (const set of listing.fonts) for (const f of set.files) files.push('fonts/' + f.file);
   const cache = await caches.open(CACHE);
   for (const f of files) {
     if (!(await cache.match(f))) await cache.add(f).catch(() => {});

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the browser build with Debian's emscripten into build/web (or GOSTOP_WEB_BUILD):
 #   build/web/obj/gostop-sim.js   the simulator, run under node (./web.sh --sim)
-#   build/web/site/               the page, ready to serve (when the page's sources are there)
+#   build/web/obj/fonts/          the font files cut down to the game's texts, and their tables
+#   build/web/site/               the page, ready to serve
 # Installs the Debian packages it needs when one is missing; builds zlib and FreeType from Debian's
 # sources once (tools/web/deps.sh).
 # Usage: tools/web/build.sh [sim|page|all]   (default all)
@@ -12,7 +13,7 @@ what=${1:-all}
 BUILD=$(realpath -m "${GOSTOP_WEB_BUILD:-$ROOT/build/web}")
 
 pkgs=(emscripten node-acorn nodejs binaryen dpkg-dev cmake ninja-build nlohmann-json3-dev
-      fonts-liberation fonts-noto-cjk fonts-dejavu-core webp python3)
+      fonts-liberation fonts-noto-cjk webp python3 python3-fonttools)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -46,8 +47,8 @@ fi
 targets=()
 case "$what" in
   sim) targets=(gostop-sim) ;;
-  page) targets=(gostop-web) ;;
-  all) targets=(gostop-sim gostop-web) ;;
+  page) targets=(gostop-web fonts) ;;
+  all) targets=(gostop-sim gostop-web fonts) ;;
   *) echo "usage: $0 [sim|page|all]" >&2; exit 2 ;;
 esac
 cmake --build "$BUILD/obj" -j 6 --target "${targets[@]}"

@@ -15,13 +15,10 @@ cp web/index.html web/gostop.js web/sw.js web/manifest.webmanifest "$SITE/"
 cp desktop/gostop.png "$SITE/icon.png"
 cp "$BUILD/obj/gostop-web.js" "$BUILD/obj/gostop-web.wasm" "$SITE/"
 cp resources/ogg/*.ogg "$SITE/res/ogg/"
-# The faces the engine's font table names, at those paths inside the page (languages: the "language"
-# values whose texts need the face).
-fonts=(
-  "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf|0,1,2,3,4"
-  "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc|1,2,3"
-)
-python3 - "$SITE" "$PWD/resources" "${fonts[@]}" <<'PY'
+# The fonts: per interface language its font table and the files it names (Liberation Sans and the
+# Noto Sans CJK face of the language, cut down to the game's texts), from the build's fonts folder.
+FONTS=$BUILD/obj/fonts
+python3 - "$SITE" "$PWD/resources" "$FONTS" <<'PY'
 import base64, concurrent.futures, json, os, shutil, subprocess, sys
 site, resources = sys.argv[1], sys.argv[2]
 cache = os.path.join(os.path.dirname(site), "webp")
@@ -55,15 +52,22 @@ with concurrent.futures.ThreadPoolExecutor(6) as pool:
     out["pictures"] = list(pool.map(picture, names))
 for name in sorted(os.listdir(os.path.join(site, "res", "ogg"))):
     out["sounds"].append({"name": "ogg/" + name, "bytes": os.path.getsize(os.path.join(site, "res", "ogg", name))})
-for spec in sys.argv[3:]:
-    path, langs = spec.split("|")
-    if not os.path.exists(path):
-        print("site.sh: font %s is missing" % path, file=sys.stderr)
-        continue
-    file = os.path.basename(path)
-    shutil.copyfile(path, os.path.join(site, "fonts", file))
-    out["fonts"].append({"path": path, "file": file, "bytes": os.path.getsize(path),
-                         "languages": [int(x) for x in langs.split(",")]})
+# "language" values → the tables' language names (every other value reads as English).
+tables = {"en": [0, 4], "cn": [1], "cnt": [2], "jp": [3]}
+fonts_dir = sys.argv[3]
+for lang, values in tables.items():
+    table_file = os.path.join(fonts_dir, "fonts-%s.json" % lang)
+    with open(table_file) as f:
+        table = json.load(f)
+    files = ["fonts-%s.json" % lang]
+    for entry in list(table["fonts"].values()) + list(table["fallbacks"].values()):
+        name = entry if isinstance(entry, str) else entry["file"]
+        if name not in files:
+            files.append(name)
+    for name in files:
+        shutil.copyfile(os.path.join(fonts_dir, name), os.path.join(site, "fonts", name))
+    out["fonts"].append({"table": files[0], "languages": values,
+                         "files": [{"file": n, "bytes": os.path.getsize(os.path.join(fonts_dir, n))} for n in files]})
 with open(os.path.join(site, "site.json"), "w") as f:
     json.dump(out, f, indent=1)
 PY
