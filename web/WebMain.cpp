@@ -64,17 +64,19 @@ void point(std::string& out, const char* name, std::optional<Vec2> p) {
 extern "C" {
 
 // Starts the game: frame size, platform language, seed (< 0: the browser's crypto source), the
-// settings folder, the font table the page put in place, the demo player. Returns 1 when the game
-// launched.
+// settings folder, the font table the page put in place, and flags: 1 the demo player, 2 the table's
+// diagnostic log. Returns 1 when the game launched.
 EMSCRIPTEN_KEEPALIVE int gostop_start(int width, int height, int language, double seed, const char* dataDir,
-                                      const char* fontTable, int withAutoplay) {
+                                      const char* fontTable, int flags) {
+    // The table's diagnostic lines (one per desk card at every play) are for developers: ?log=1.
+    setLogEnabled((flags & 2) != 0);
     if (auto table = FontTable::read(fontTable)) FontSystem::instance().setTable(*table);
     else std::fprintf(stderr, "gostop: the font table %s cannot be read; text uses the system's fonts\n", fontTable);
     app = std::make_unique<GameApp>();
     app->setCurrentLanguage(LanguageType(language));
     if (seed >= 0) app->randomSource = seededRandom(uint64_t(seed));
     app->setSettingsFolder(dataDir);
-    autoplay = withAutoplay != 0;
+    autoplay = (flags & 1) != 0;
     platform = std::make_unique<web::Platform>(Size(float(width), float(height)), "/res");
     return platform->launch(*app) ? 1 : 0;
 }

@@ -5,7 +5,8 @@
 // Test-only page parameters: seed=N (a seeded deal, as the desktop's --seed), at=SECONDS (the virtual
 // clock: the game runs whole frames up to that moment and then holds still, as the desktop's --at),
 // autoplay=1 (the desktop's demo player), lang=CODE (in place of the browser's language),
-// frame=WxH (in place of the frame chosen from the viewport), speed=X (the game's clock runs X times
+// frame=WxH (in place of the frame chosen from the viewport), log=1 (the table's diagnostic lines on
+// the console, as GOSTOP_LOG=1 on the desktop), speed=X (the game's clock runs X times
 // as fast, 0.25 to 8, as the desktop's --speed).
 'use strict';
 
@@ -363,7 +364,8 @@
     const state = M.cwrap('gostop_state', 'string', []);
     const interval = M.cwrap('gostop_interval', 'number', []);
 
-    if (!start(frameW, frameH, platformLang, seed, storage.dir, '/fonts/' + fontSet.table, autoplay ? 1 : 0)) {
+    if (!start(frameW, frameH, platformLang, seed, storage.dir, '/fonts/' + fontSet.table,
+      (autoplay ? 1 : 0) | (params.get('log') === '1' ? 2 : 0))) {
       fail('The game could not start.');
       return;
     }
