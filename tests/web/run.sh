@@ -13,4 +13,4 @@ for t in gostop-sim gostop; do
   [ -x "$NATIVE/$t" ] || cmake --build "$NATIVE" -j 6 --target "$t"
 done
 tools/web/build.sh all
-GOSTOP_NATIVE=$NATIVE node --test --test-concurrency=1 tests/web/
+GOSTOP_NATIVE=$NATIVE node --test tests/web/web.test.js
