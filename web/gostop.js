@@ -246,11 +246,15 @@
     FS.mkdir(dir);
     let owner = true;
     if (navigator.locks && navigator.locks.request) {
+      // A reload's old page may still hold the lock for a moment: wait a little before deciding.
       owner = await new Promise((resolve) => {
-        navigator.locks.request('gostop-settings', { ifAvailable: true }, (lock) => {
-          resolve(!!lock);
-          return lock ? new Promise(() => {}) : undefined;  // held for the life of the tab
-        });
+        const giveUp = new AbortController();
+        const timer = setTimeout(() => giveUp.abort(), 1500);
+        navigator.locks.request('gostop-settings', { signal: giveUp.signal }, () => {
+          clearTimeout(timer);
+          resolve(true);
+          return new Promise(() => {});  // held for the life of the tab
+        }).catch(() => resolve(false));
       });
     }
     if (!owner) {
