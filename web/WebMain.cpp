@@ -141,6 +141,10 @@ EMSCRIPTEN_KEEPALIVE const char* gostop_state() {
         point(stateText, "resultClose", ui::resultClose(desk));
         point(stateText, "tableAgain", ui::tableAgain(desk));
         point(stateText, "helpClose", ui::helpClose(desk));
+        // Where the help buttons and the sound switch lie, whether or not they answer now.
+        point(stateText, "titleHelp", ui::titleHelpButton(desk));
+        point(stateText, "gameHelp", ui::gameHelpButton(desk));
+        point(stateText, "sound", ui::soundSwitch(desk));
         for (int i = 0; i < 10; ++i) {
             std::string name = "hand" + std::to_string(i);
             point(stateText, name.c_str(), ui::handCard(desk, i));
