@@ -1,7 +1,8 @@
 // The browser backend: the page's canvas (2D), its frame loop, pointer events, visibility, Web Audio
 // and the browser's persistent file system, driven from the page's script (web/gostop.js).
 //
-// Implements: the frame size chosen by the page; one Director::mainLoop per animation frame with that
+// Implements: the frame size chosen by the page; a frame drawn only when it differs from the one on
+// the canvas; one Director::mainLoop per animation frame with that
 // frame's elapsed time (the time the page was hidden is never handed over: the page restarts its
 // clock when it is shown again, and the first frame after that counts as one animation interval);
 // pointer events (finger, mouse and pen alike) as touches at screen locations; the page hidden and
@@ -32,7 +33,7 @@ public:
     bool launch(Application& app);
     // One frame: the elapsed seconds since the last one, then the picture drawn on the canvas.
     void frame(double elapsed);
-    // Draws the current picture (also without a frame, e.g. after the canvas was resized).
+    // Draws the current picture, unless the canvas shows exactly that picture already.
     void render();
     // A pointer at a screen location (frame pixels, origin bottom-left, y up). phase: 0 down, 1 move,
     // 2 up, 3 cancelled.
@@ -52,6 +53,8 @@ private:
     std::string resourcesDir_;
     double now_ = 0;
     bool hidden_ = false;
+    bool drawn_ = false;
+    unsigned long long lastDrawn_ = 0;  // the fingerprint of the picture on the canvas
 };
 
 }  // namespace engine::web
