@@ -13,7 +13,11 @@ export GOSTOP_WEB_BUILD=$BUILD
 case "${1:-}" in
   --sim)
     shift
-    "$ROOT/tools/web/build.sh" sim >&2
+    # The build says nothing unless it fails (or a person watches), so the simulator's own output
+    # stays exactly gostop-sim's.
+    mkdir -p "$BUILD"
+    [ -t 2 ] && echo "web.sh: building the simulator for the browser (log: $BUILD/sim-build.log)" >&2
+    "$ROOT/tools/web/build.sh" sim >"$BUILD/sim-build.log" 2>&1 || { cat "$BUILD/sim-build.log" >&2; exit 1; }
     # Paths on the command line are the caller's: node runs in the caller's folder, and the simulator
     # reaches the host's files at their own paths. (Node's fetch is kept out of the way of the old
     # loader, which would mistake the module's path for an address.)

@@ -52,6 +52,16 @@ test('the browser-built simulator plays the same deals as the native one', () =>
     assert.strictEqual(b.code, a.code, 'exit code of ' + what);
     assert.strictEqual(b.settings, a.settings, 'settings file after ' + what);
   }
+  // ./web.sh --sim, as a person runs it: the same output on both streams.
+  {
+    const args = ['--deals', '5', '--seed', '13', '--frame', '750x1334', '--fast'];
+    const a = runSim(nativeSim, args);
+    const b = runSim([path.join(__dirname, '..', '..', 'web.sh'), '--sim'], args);
+    assert.ok(b.log && b.log.equals(a.log), 'web.sh --sim: the logs differ');
+    assert.strictEqual(b.summary, a.summary);
+    assert.strictEqual(b.err, a.err);
+    assert.strictEqual(b.code, a.code);
+  }
   // Bad arguments and the help: the same words and exit codes.
   for (const args of [['--deals', 'x'], ['--help'], ['--frame', '0x0']]) {
     const a = spawnSync(nativeSim[0], args, { encoding: 'utf8' });
