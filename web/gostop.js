@@ -295,7 +295,7 @@
         print: (t) => console.log(t),
         printErr: (t) => console.warn(t),
         onRuntimeInitialized: () => resolve(window.Module),
-        onAbort: (what) => reject(new Error('the game stopped: ' + what)),
+        onAbort: (what) => { const e = new Error('The game stopped: ' + what); reject(e); if (page.ready) fail(e.message); },
         locateFile: (p) => p,
       };
       const s = document.createElement('script');
@@ -311,7 +311,7 @@
         fetchAll(fonts.map((f) => ({ url: 'fonts/' + f.file })), onBytes),
       ]);
     } catch (err) {
-      fail('A picture of the game could not be loaded: ' + err.message);
+      fail('A picture or font of the game could not be loaded: ' + err.message);
       return;
     }
     // The browser decodes the pictures for drawing.

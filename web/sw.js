@@ -1,6 +1,5 @@
 // Offline play: once the page says its title face is up, every file of the game goes into the cache
-// (nothing is fetched for it before, so the first start is not slowed); from then on the files come
-// from the cache, and a file not yet cached from the network.
+// (nothing is fetched for it before, so the first start is not slowed).
 'use strict';
 const CACHE = 'gostop-v1';
 
@@ -23,14 +22,16 @@ async function fill() {
 self.addEventListener('message', (e) => {
   if (e.data && e.data.fill && !filling) filling = fill().catch(() => { filling = null; });
 });
+// Online, the network's answer (so a new build is taken at once) refreshes the cache once the cache
+// exists; offline, the cached file.
 self.addEventListener('fetch', (e) => {
   if (e.request.method !== 'GET') return;
   const url = new URL(e.request.url);
-  if (url.search) {
-    // The page with test parameters is the same page.
-    e.respondWith(caches.match(url.pathname.endsWith('/') ? './' : url.pathname, { ignoreSearch: true })
-      .then((r) => r || fetch(e.request)));
-    return;
-  }
-  e.respondWith(caches.match(e.request).then((r) => r || fetch(e.request)));
+  if (url.origin !== self.location.origin) return;
+  // The page with test parameters is the same page.
+  const key = url.origin + url.pathname;
+  e.respondWith(fetch(e.request).then(async (r) => {
+    if (r.ok && !url.search && (await caches.has(CACHE))) (await caches.open(CACHE)).put(key, r.clone());
+    return r;
+  }).catch(async () => (await caches.match(key, { ignoreSearch: true })) || Response.error()));
 });
