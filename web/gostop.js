@@ -136,10 +136,14 @@
       if (Math.abs(ax * cy - ay * cx) < 1e-6) return;
       commandsThisFrame++;
       ctx.globalAlpha = a / 255;
-      // Source rectangle → unit square → the parallelogram (top-left at x3, y3).
+      // Source rectangle → the parallelogram (top-left at x3, y3). The nearest source pixel of a
+      // screen pixel is the desktop's: at a scale of exactly one half a pixel's centre maps onto the
+      // border of two source pixels, where the desktop takes the second; a nudge of a hundredth of a
+      // pixel makes the canvas take it too.
+      const nudge = 0.01;
       ctx.setTransform(ax / sw, ay / sw, cx / sh, cy / sh, x3, y3);
-      if (r === 255 && g === 255 && b === 255) ctx.drawImage(images[image], sx, sy, sw, sh, 0, 0, sw, sh);
-      else ctx.drawImage(tintedCopy(image, sx, sy, sw, sh, r, g, b), 0, 0, sw, sh);
+      if (r === 255 && g === 255 && b === 255) ctx.drawImage(images[image], sx + nudge, sy + nudge, sw, sh, 0, 0, sw, sh);
+      else ctx.drawImage(tintedCopy(image, sx, sy, sw, sh, r, g, b), nudge, nudge, sw, sh, 0, 0, sw, sh);
     },
     fill(x0, y0, x1, y1, x2, y2, x3, y3, r, g, b, a) {
       if (a <= 0) return;

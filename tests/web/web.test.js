@@ -329,7 +329,7 @@ test('a picture of the page matches the desktop\'s screenshot of the same moment
   const context = await browser.createBrowserContext();
   try {
     for (const [frame, at, lang] of [['621x1104', 3, 'en'], ['414x736', 25, 'en'], ['621x1104', 40, 'en'],
-      ['621x1104', 14, 'ja'], ['414x736', 40, 'zh-Hant']]) {
+      ['621x1104', 14, 'ja'], ['414x736', 40, 'zh-Hant'], ['1536x2048', 9, 'en']]) {
       const dir = tempDir();
       const shot = path.join(dir, 'desktop.png');
       const r = spawnSync(path.join(native, 'gostop'), ['--screenshot', shot, '--at', String(at), '--seed', '11', '--autoplay',
