@@ -9,6 +9,8 @@
 
 #include "app/GameApp.h"
 #include "engine/FontSystem.h"
+#include "panels/HelpPanel.h"
+#include "panels/MyScrollView.h"
 #include "table/GameDesk.h"
 #include "ui/Controls.h"
 #include "web/WebPlatform.h"
@@ -102,12 +104,18 @@ EMSCRIPTEN_KEEPALIVE void gostop_render() { if (platform) platform->render(); }
 EMSCRIPTEN_KEEPALIVE void gostop_pointer(int phase, int id, float x, float y) {
     if (platform) platform->pointer(phase, id, Vec2(x, y));
 }
+EMSCRIPTEN_KEEPALIVE int gostop_wheel(float x, float y, float notches) {
+    return platform && platform->wheel(Vec2(x, y), notches) ? 1 : 0;
+}
 EMSCRIPTEN_KEEPALIVE void gostop_hidden(int hidden) { if (platform) platform->setHidden(hidden != 0); }
 
-// A desktop key ("1".."9", "0", "Left", "Right", "G", "S", "Y", "N", "Return", "Escape"); 1 when it
-// worked a control.
-EMSCRIPTEN_KEEPALIVE int gostop_key(const char* key) {
+// A desktop key, as the desktop takes it: the rules' scrolling keys ("Up", "Down", "PageUp",
+// "PageDown", "Space", "Home", "End"; also held down), then once per press the game's keys ("1".."9",
+// "0", "Left", "Right", "G", "S", "Y", "N", "Return", "Escape"). 1 when the key was used.
+EMSCRIPTEN_KEEPALIVE int gostop_key(const char* key, int shift, int repeat) {
     if (!platform) return 0;
+    if (ui::scrollHelpForKey(GameApp::desk(), key, shift != 0)) return 1;
+    if (repeat) return 0;
     if (auto p = ui::pointForKey(GameApp::desk(), key)) {
         tapAt(*p);
         return 1;
@@ -130,6 +138,14 @@ EMSCRIPTEN_KEEPALIVE const char* gostop_state() {
                   s ? s->getIntegerForKey("language", 0) : 0);
     stateText = buf;
     if (desk) {
+        // The rules page that is up, and how far it is scrolled (its content offset's height).
+        for (HelpPanel* help : {desk->gameHelpPanel, desk->titleHelpPanel}) {
+            if (help && help->isVisibleInTree() && help->scrollView) {
+                char h[64];
+                std::snprintf(h, sizeof h, "\"helpOffset\":%.2f,", help->scrollView->getContentOffset().y);
+                stateText.insert(stateText.size() - std::string("\"controls\":{").size(), h);
+            }
+        }
         point(stateText, "start", ui::startButton(desk));
         point(stateText, "go", ui::goButton(desk));
         point(stateText, "stop", ui::stopButton(desk));

@@ -368,7 +368,8 @@
     const render = M.cwrap('gostop_render', null, []);
     const pointer = M.cwrap('gostop_pointer', null, ['number', 'number', 'number', 'number']);
     const hidden = M.cwrap('gostop_hidden', null, ['number']);
-    const key = M.cwrap('gostop_key', 'number', ['string']);
+    const key = M.cwrap('gostop_key', 'number', ['string', 'number', 'number']);
+    const wheel = M.cwrap('gostop_wheel', 'number', ['number', 'number', 'number']);
     const state = M.cwrap('gostop_state', 'string', []);
     const interval = M.cwrap('gostop_interval', 'number', []);
 
@@ -409,18 +410,24 @@
     canvas.addEventListener('contextmenu', (e) => e.preventDefault());
     const warned = new Set();
     const warnOnce = (what) => { if (!warned.has(what)) { warned.add(what); console.warn('gostop: ' + what); } };
-    canvas.addEventListener('wheel', () => warnOnce('the mouse wheel does nothing in the game (drag the rules to scroll them)'), { passive: true });
-    const keyNames = { ArrowLeft: 'Left', ArrowRight: 'Right', Enter: 'Return', NumpadEnter: 'Return', Escape: 'Escape' };
+    // The wheel scrolls the rules as on the desktop: in notches down the page (a notch is about 100
+    // pixels of the browser's scrolling, or 3 lines).
+    canvas.addEventListener('wheel', (e) => {
+      const notches = e.deltaMode === 1 ? e.deltaY / 3 : e.deltaMode === 2 ? e.deltaY * 10 : e.deltaY / 100;
+      const p = at(e);
+      if (wheel(p[0], p[1], notches)) e.preventDefault();
+    }, { passive: false });
+    const keyNames = { ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down', PageUp: 'PageUp',
+      PageDown: 'PageDown', Home: 'Home', End: 'End', ' ': 'Space', Enter: 'Return', NumpadEnter: 'Return', Escape: 'Escape' };
     window.addEventListener('keydown', (e) => {
-      if (e.repeat) return;
-      startAudio();
-      if (e.key === 'F11') { e.preventDefault(); if (document.fullscreenElement) document.exitFullscreen(); else document.documentElement.requestFullscreen().catch(() => {}); return; }
+      if (!e.repeat) startAudio();
+      if (e.key === 'F11' && !e.repeat) { e.preventDefault(); if (document.fullscreenElement) document.exitFullscreen(); else document.documentElement.requestFullscreen().catch(() => {}); return; }
       if ((e.ctrlKey || e.metaKey) && e.key.toLowerCase() === 'q') { warnOnce('Ctrl+Q does not quit the page: close its tab'); return; }
       if (e.ctrlKey || e.metaKey || e.altKey) return;
       let name = keyNames[e.key] || keyNames[e.code];
       if (!name && /^[0-9a-zA-Z]$/.test(e.key)) name = e.key.toUpperCase();
       if (!name) return;
-      if (key(name)) { e.preventDefault(); writeThrough(); }
+      if (key(name, e.shiftKey ? 1 : 0, e.repeat ? 1 : 0)) { e.preventDefault(); writeThrough(); }
     });
 
     // --- the frame loop ---------------------------------------------------------------------------

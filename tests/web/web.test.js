@@ -279,6 +279,37 @@ test('once the title face is up the game is cached, and plays offline', async ()
   }
 });
 
+test('the wheel and the desktop\'s keys scroll the rules and work the controls', async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const { page, problems } = await openPage(context, { width: 1280, height: 800, deviceScaleFactor: 1 }, 'nosw=1&speed=8');
+    await page.waitForFunction(() => window.gostop.titleUp, { timeout: 20000 });
+    let s = await page.evaluate(() => window.gostop.state());
+    await page.mouse.click(...s.page.titleHelp);
+    await page.waitForFunction(() => window.gostop.state().helpOffset !== undefined && !window.gostop.state().busy, { timeout: 10000 });
+    const top = (await page.evaluate(() => window.gostop.state())).helpOffset;
+    await page.mouse.move(640, 400);
+    await page.mouse.wheel({ deltaY: 300 });
+    await page.waitForFunction((t) => window.gostop.state().helpOffset !== t, { timeout: 5000 }, top);
+    const wheeled = (await page.evaluate(() => window.gostop.state())).helpOffset;
+    await page.keyboard.press('End');
+    await page.waitForFunction((t) => window.gostop.state().helpOffset !== t, { timeout: 5000 }, wheeled);
+    await page.keyboard.press('Home');
+    await page.waitForFunction((t) => Math.abs(window.gostop.state().helpOffset - t) < 0.5, { timeout: 5000 }, top);
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => window.gostop.state().helpOffset === undefined && window.gostop.state().controls.start, { timeout: 10000 });
+    // Enter starts the deal on the title face; a digit then plays a hand card.
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => window.gostop.state().handPlayable, { timeout: 20000 });
+    s = await page.evaluate(() => window.gostop.state());
+    await page.keyboard.press('1');
+    await page.waitForFunction(() => !window.gostop.state().handPlayable, { timeout: 5000 });
+    assert.deepStrictEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
 test('the time the page is hidden does not pass in the game', async () => {
   const context = await browser.createBrowserContext();
   try {

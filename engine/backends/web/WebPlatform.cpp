@@ -355,9 +355,16 @@ void Platform::pointer(int phase, int id, Vec2 location) {
     }
 }
 
+bool Platform::wheel(Vec2 location, float notches) {
+    if (!app_ || notches == 0) return false;
+    Director* director = app_->getDirector();
+    return director->getEventDispatcher()->mouseScrolled(director->getRunningScene(), location, notches);
+}
+
 void Platform::setHidden(bool hidden) {
     if (!app_ || hidden == hidden_) return;
     hidden_ = hidden;
+    if (hidden) app_->getDirector()->getEventDispatcher()->cancelAllTouches();
     if (hidden) app_->applicationDidEnterBackground();
     else app_->applicationWillEnterForeground();
 }

@@ -5,15 +5,15 @@
 // the canvas; one Director::mainLoop per animation frame with that
 // frame's elapsed time (the time the page was hidden is never handed over: the page restarts its
 // clock when it is shown again, and the first frame after that counts as one animation interval);
-// pointer events (finger, mouse and pen alike) as touches at screen locations; the page hidden and
+// pointer events (finger, mouse and pen alike) as touches at screen locations; the mouse wheel in
+// notches; the page hidden and
 // shown as background and foreground; the draw list on the 2D canvas (textured quads with tint and
 // opacity, gradient quads, clip rectangles, labels drawn glyph by glyph at the engine's own FreeType
 // layout positions); sound effects through Web Audio; the settings store's folder on the browser's
 // persistent storage (mounted and saved by the page).
 // Lacks: quads that are not parallelograms are drawn as the parallelogram of three of their corners
 // (the game's quads are rectangles, flipped cards are parallelograms); looping, pitch and pan of sounds
-// (one warning line each, the first time); keys other than the desktop's game keys (the page warns
-// once for each).
+// (one warning line each, the first time). Keys are the page's and the game's business (web/).
 #pragma once
 
 #include <string>
@@ -38,7 +38,9 @@ public:
     // A pointer at a screen location (frame pixels, origin bottom-left, y up). phase: 0 down, 1 move,
     // 2 up, 3 cancelled.
     void pointer(int phase, int id, Vec2 location);
-    // The page hidden (background) or shown again (foreground).
+    // A turn of the wheel at a screen location, in notches down the page; true when something used it.
+    bool wheel(Vec2 location, float notches);
+    // The page hidden (background: touches in progress are cancelled) or shown again (foreground).
     void setHidden(bool hidden);
     bool hidden() const { return hidden_; }
     // The game's clock: seconds of frames run since launch.
