@@ -210,7 +210,7 @@
       .then((buf) => sounds.set(name, buf))
       .catch(() => { console.warn('gostop: sound ' + name + ' could not be decoded'); sounds.set(name, null); }));
   }
-  let soundCounter = 0;
+  let soundCounter = 0, soundsPlayed = 0;
   const soundLog = [];
   function playSound(name, gain) {
     soundCounter++;
@@ -225,9 +225,12 @@
     if (gain !== 1) { const g = audio.createGain(); g.gain.value = gain; src.connect(g); node = g; }
     node.connect(audio.destination);
     src.start();
+    soundsPlayed++;
     return soundCounter;
   }
   page.sounds = soundLog;
+  page.audio = () => ({ state: audio ? audio.state : 'none', played: soundsPlayed,
+    decoded: [...sounds.values()].filter((b) => b instanceof AudioBuffer).length });
 
   // --- loading ----------------------------------------------------------------------------------
   const bar = $('bar').firstElementChild;

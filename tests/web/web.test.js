@@ -136,6 +136,10 @@ async function wholeDealAndReload(viewport, tapper) {
     assert.strictEqual(end.deals, 1);
     assert.notDeepStrictEqual(end.score, [100000, 100000], 'money moved');
     assert.strictEqual(end.score[0] + end.score[1], 200000, 'money is conserved');
+    // Sounds play through Web Audio from the first tap on.
+    const audio = await page.evaluate(() => window.gostop.audio());
+    assert.strictEqual(audio.state, 'running');
+    assert.ok(audio.decoded > 5 && audio.played > 5, 'sounds played: ' + JSON.stringify(audio));
     await page.evaluate(() => window.gostop.saved());
     await page.reload();
     await page.waitForFunction('window.gostop && window.gostop.ready', { timeout: 30000 });
