@@ -1,19 +1,19 @@
 // The browser backend: the page's canvas (2D), its frame loop, pointer events, visibility, Web Audio
 // and the browser's persistent file system, driven from the page's script (web/gostop.js).
 //
-// Implements: the frame size chosen by the page; a frame drawn only when it differs from the one on
-// the canvas; one Director::mainLoop per animation frame with that
-// frame's elapsed time (the time the page was hidden is never handed over: the page restarts its
-// clock when it is shown again, and the first frame after that counts as one animation interval);
-// pointer events (finger, mouse and pen alike) as touches at screen locations; the mouse wheel in
-// notches; the page hidden and
-// shown as background and foreground; the draw list on the 2D canvas (textured quads with tint and
-// opacity, gradient quads, clip rectangles, labels drawn glyph by glyph at the engine's own FreeType
-// layout positions); sound effects through Web Audio; the settings store's folder on the browser's
-// persistent storage (mounted and saved by the page).
-// Lacks: quads that are not parallelograms are drawn as the parallelogram of three of their corners
-// (the game's quads are rectangles, flipped cards are parallelograms); looping, pitch and pan of sounds
-// (one warning line each, the first time). Keys are the page's and the game's business (web/).
+// Implements: the frame size chosen by the page; one Director::mainLoop per animation frame with
+// that frame's elapsed time (the time the page was hidden is never handed over: the page restarts its
+// clock when it is shown again, and the first frame after that counts as one animation interval); a
+// frame drawn only when it differs from the one on the canvas; pointer events (finger, mouse and pen
+// alike) as touches at screen locations; the mouse wheel in notches; the page hidden and shown as
+// background and foreground; the draw list on the 2D canvas (textured quads with tint and opacity,
+// placed on whole pixels and sampled as the desktop samples them, gradient quads, clip rectangles,
+// labels drawn glyph by glyph at the engine's own FreeType layout positions); sound effects through Web
+// Audio; the settings store's folder on the browser's persistent storage (mounted and saved by the
+// page).
+// Lacks: a quad is drawn as the parallelogram of three of its corners (every quad the engine emits is
+// an affine image of a rectangle, so nothing is lost today); looping, pitch and pan of sounds (one
+// warning line each, the first time). Keys are the page's and the game's business (web/).
 #pragma once
 
 #include <string>
