@@ -19,7 +19,8 @@ assert.ok(webBuild && native, 'GOSTOP_WEB_BUILD and GOSTOP_NATIVE must be set (t
 
 function tempDir() { return fs.mkdtempSync(path.join(os.tmpdir(), 'gostop-web-test-')); }
 // The summary without the lines that depend on the machine's speed.
-const steady = (text) => text.split('\n').filter((l) => !/^(wall seconds|deals per second|monkey events):/.test(l)).join('\n');
+const steady = (text) => text.split('\n').filter((l) => !/^(wall seconds|deals per second):/.test(l))
+  .map((l) => l.replace(/, [0-9]+ events per second/, '')).join('\n');
 
 function runSim(command, args) {
   const dir = tempDir();
@@ -42,6 +43,9 @@ test('the browser-built simulator plays the same deals as the native one', () =>
     ['--deals', '40', '--seed', '2027', '--frame', '1536x2048', '--fast'],
     ['--deals', '6', '--seed', '7', '--frame', '414x736'],
     ['--deals', '6', '--seed', '99', '--frame', '621x1104'],
+    // Random touches, time steps, background switches and relaunches: the same run of the same seed.
+    ['--monkey', '20000', '--seed', '5'],
+    ['--monkey', '20000', '--seed', '31', '--frame', '750x1334'],
   ];
   for (const args of cases) {
     const a = runSim(nativeSim, args), b = runSim(browserSim, args);
