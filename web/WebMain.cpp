@@ -12,7 +12,7 @@
 #include "panels/HelpPanel.h"
 #include "panels/MyScrollView.h"
 #include "table/GameDesk.h"
-#include "ui/Controls.h"
+#include "controls/Controls.h"
 #include "web/WebPlatform.h"
 
 using namespace engine;

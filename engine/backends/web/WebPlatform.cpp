@@ -9,13 +9,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <map>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/FontSystem.h"
 #include "engine/Label.h"
+#include "engine/Log.h"
 
 // --- the page's drawing calls (web/gostop.js keeps the canvas, pictures and sounds) ----------------
 // Every point is in canvas pixels (origin top-left, y down).
@@ -90,7 +90,7 @@ private:
         if (!ft_ && FT_Init_FreeType(&ft_) != 0) ft_ = nullptr;
         if (ft_ && !path.empty() &&
             FT_New_Face(ft_, path.c_str(), FontSystem::instance().faceIndexInFile(face), &f) != 0) {
-            std::fprintf(stderr, "gostop: cannot open font %s; its text is not drawn\n", path.c_str());
+            logWarning("cannot open font %s; its text is not drawn", path.c_str());
             f = nullptr;
         }
         faces_.emplace(face, f);
@@ -116,7 +116,7 @@ public:
 
 private:
     static void warnOnce(bool& warned, const char* what) {
-        if (!warned) std::fprintf(stderr, "gostop: the browser backend does not play %s; played plainly\n", what);
+        if (!warned) logWarning("the browser backend does not play %s; played plainly", what);
         warned = true;
     }
     bool warnedLoop_ = false, warnedPitch_ = false, warnedPan_ = false;
@@ -273,7 +273,7 @@ bool Platform::launch(Application& app) {
     app_ = &app;
     app.makeCurrent();
     Director* director = app.getDirector();
-    director->setOpenGLView(GLView::create("GoStop", frame_));
+    director->setOpenGLView(GLView::create(app.identity().windowTitle, frame_));
     director->getTextureCache()->setResourcesDir(resourcesDir_);
     director->getSoundPlayer()->setResourcesDir(resourcesDir_);
     director->getSoundPlayer()->setSink(&impl_->audio);
