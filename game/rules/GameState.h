@@ -127,8 +127,9 @@ enum class Happening : uint8_t { Shake, Bomb, Bonus, Kiss, Ppuk, Ttadak, Four, S
 
 // Announcements whose sound (and sign) follow a delay the table chooses: kiss after the turn's last
 // arrival, ppuk ("sanda" and the sign over month `arg`), "pansl" after the captures (four of a month,
-// ttadak), the bird and ribbon sets 0.1 s after the completing card lands; and the Go sign (`arg` =
-// the Go count), whose sound is a Sound event.
+// ttadak; `order` = the next capture number), the bird and ribbon sets and the light signs (`arg` = 3,
+// 4 or 5; their sound is a Sound event at once) 0.1 s after the completing card (capture `order`)
+// lands; and the Go sign (`arg` = the Go count), whose sound is a Sound event.
 enum class Announce : uint8_t { Kiss, Pressed, Pansl, Bird, RedDay, GrassDay, CleanDay, Lights, Go };
 
 // Sounds the table plays at once when the step runs (soundName gives the file's name).
