@@ -770,7 +770,7 @@ void captureCard(State& s, Code card, int deskIndex, Events* ev) {
         toStripPile(p, card);
         to = Place::StripPile;
         toIndex = p.stripPile.size() - 1;
-        const uint32_t sets = countsOf(p.stripPile);
+        const uint32_t sets = p.stripCounts;
         const int red = countOf(sets, kRedDays), grass = countOf(sets, kGrassDays), clean = countOf(sets, kCleanDays);
         if (isRedDay(card) && red == 3) announce(ev, t, Announce::RedDay, 0, k);
         else if (isGrassDay(card) && grass == 3) announce(ev, t, Announce::GrassDay, 0, k);
@@ -781,7 +781,7 @@ void captureCard(State& s, Code card, int deskIndex, Events* ev) {
         toPointPile(p, card);
         to = Place::PointPile;
         toIndex = p.pointPile.size() - 1;
-        if (isBird(card) && countOf(countsOf(p.pointPile), kBirds) == 3) announce(ev, t, Announce::Bird, 0, k);
+        if (isBird(card) && countOf(p.pointCounts, kBirds) == 3) announce(ev, t, Announce::Bird, 0, k);
         break;
     }
     default:
