@@ -205,8 +205,7 @@ void takeOffDesk(State& s, int index) {
     s.desk.eraseAt(index);
 }
 
-void emit(Events* ev, EventKind kind, int what, int player, Code code = 0, int arg = 0, int order = 0) {
-    if (!ev) return;
+void emitTo(Events* ev, EventKind kind, int what, int player, Code code, int arg, int order) {
     Event e;
     e.kind = kind;
     e.what = uint8_t(what);
@@ -217,9 +216,13 @@ void emit(Events* ev, EventKind kind, int what, int player, Code code = 0, int a
     ev->add(e);
 }
 
-void moved(Events* ev, Move how, int player, Code code, Place from, int fromIndex, Place to, int toIndex,
-           int stack = 0, int order = 0) {
-    if (!ev) return;
+// Nothing is made when nobody keeps the events.
+inline void emit(Events* ev, EventKind kind, int what, int player, Code code = 0, int arg = 0, int order = 0) {
+    if (ev) emitTo(ev, kind, what, player, code, arg, order);
+}
+
+void movedTo(Events* ev, Move how, int player, Code code, Place from, int fromIndex, Place to, int toIndex,
+             int stack, int order) {
     Event e;
     e.kind = EventKind::Move;
     e.what = uint8_t(how);
@@ -232,6 +235,11 @@ void moved(Events* ev, Move how, int player, Code code, Place from, int fromInde
     e.stack = uint8_t(stack);
     e.order = uint8_t(order);
     ev->add(e);
+}
+
+inline void moved(Events* ev, Move how, int player, Code code, Place from, int fromIndex, Place to, int toIndex,
+                  int stack = 0, int order = 0) {
+    if (ev) movedTo(ev, how, player, code, from, fromIndex, to, toIndex, stack, order);
 }
 
 void sound(Events* ev, Sound s, int arg = 0) { emit(ev, EventKind::Sound, int(s), 0, 0, arg); }
