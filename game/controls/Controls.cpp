@@ -8,6 +8,7 @@
 #include "panels/SelOnePanel.h"
 #include "panels/UsePiPanel.h"
 #include "players/Player.h"
+#include "rules/Codes.h"
 #include "table/GameDesk.h"
 #include "widgets/SoundButton.h"
 
@@ -43,7 +44,7 @@ std::optional<Vec2> panelButton(const P* panel, MenuItemImage* P::*button) {
 }
 
 bool humanMayPlay(const GameDesk* desk) {
-    return desk->gameState == 1 && desk->turnPlayer == 1 && desk->handPlayable && !desk->touchLocked;
+    return desk->gameState == kDealPlaying && desk->turnPlayer == kHuman && desk->handPlayable && !desk->touchLocked;
 }
 
 }  // namespace
@@ -62,7 +63,7 @@ std::optional<Vec2> startButton(GameDesk* desk) {
 
 std::optional<Vec2> handCard(GameDesk* desk, int place) {
     if (!desk || !humanMayPlay(desk)) return std::nullopt;
-    Player* human = desk->players.at(1);
+    Player* human = desk->players.at(kHuman);
     if (place < 0 || std::size_t(place) >= human->hand.size()) return std::nullopt;
     return screenPoint(human->hand.at(std::size_t(place)));
 }
@@ -84,7 +85,8 @@ std::optional<Vec2> noButton(GameDesk* desk) {
 }
 
 std::optional<Vec2> choiceCard(GameDesk* desk, int which) {
-    if (!desk || desk->touchLocked || desk->gameState != 1 || desk->turnPlayer != 1) return std::nullopt;
+    if (!desk || desk->touchLocked || desk->gameState != kDealPlaying || desk->turnPlayer != kHuman)
+        return std::nullopt;
     for (SelOnePanel* panel : {desk->outChoicePanel, desk->openChoicePanel}) {
         if (!panelUp(panel)) continue;
         Card* card = which == 0 ? panel->leftCard : panel->rightCard;
@@ -94,7 +96,7 @@ std::optional<Vec2> choiceCard(GameDesk* desk, int which) {
 }
 
 std::optional<Vec2> resultPlayAgain(GameDesk* desk) {
-    if (!desk || !panelUp(desk->scorePanel) || desk->gameState != 2) return std::nullopt;
+    if (!desk || !panelUp(desk->scorePanel) || desk->gameState != kDealFinished) return std::nullopt;
     ScorePanel* p = desk->scorePanel;
     if (!p->playAgainButton || p->playAgainButton->getOpacity() == 0) return std::nullopt;
     return usableItem(p->playAgainButton);
@@ -105,7 +107,7 @@ std::optional<Vec2> resultClose(GameDesk* desk) {
 }
 
 std::optional<Vec2> tableAgain(GameDesk* desk) {
-    if (!desk || desk->gameState != 2) return std::nullopt;
+    if (!desk || desk->gameState != kDealFinished) return std::nullopt;
     return usableItem(desk->againButton);
 }
 
@@ -119,7 +121,7 @@ std::optional<Vec2> helpClose(GameDesk* desk) {
     return std::nullopt;
 }
 
-Card* scriptedHumanCard(GameDesk* desk) { return desk->ruleOutCard(1); }
+Card* scriptedHumanCard(GameDesk* desk) { return desk->ruleOutCard(kHuman); }
 
 std::optional<Vec2> pointForKey(GameDesk* desk, const std::string& key) {
     if (!desk) return std::nullopt;
@@ -170,8 +172,8 @@ std::optional<Tap> scriptedControl(GameDesk* desk) {
     if (auto p = choiceCard(desk, 0)) return Tap{*p, "choice card"};
     if (auto p = yesButton(desk)) return Tap{*p, "yes"};
     if (panelUp(desk->goStopPanel)) {
-        Player* human = desk->players.at(1);
-        Player* computer = desk->players.at(0);
+        Player* human = desk->players.at(kHuman);
+        Player* computer = desk->players.at(kComputer);
         bool go = computer->getCardPoints() < 5 && human->goCount < 3;
         if (auto p = go ? goButton(desk) : stopButton(desk)) return Tap{*p, go ? "go" : "stop"};
         return std::nullopt;
