@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "table/ComputerLevel.h"
 #include "util/Random.h"
 
 class Card;
@@ -170,6 +171,11 @@ public:
     // --- scene and controls ---
     void menuStartBtnCallback(engine::Ref* sender);
     void menuRulesBtnCallback(engine::Ref* sender);
+    // The title face's level button: switches between the two levels and stores the choice. Answers
+    // only on the title face before start is pressed (the help swallows its touches while it is up).
+    void menuLevelBtnCallback(engine::Ref* sender);
+    // Sets the computer's level, stores it under "level" and shows it on the level button.
+    void setLevel(ComputerLevel value);
     void menuRulesGameBtnCallback(engine::Ref* sender);
     void menuAgainBtnCallback(engine::Ref* sender);
     void playSound(const std::string& name);
@@ -213,6 +219,9 @@ public:
     int interstitialCounter = 0;
     bool touchLocked = false;
     bool startPressed = false;
+    // The computer's level, read from the settings when the table is built.
+    ComputerLevel level = ComputerLevel::Classic;
+    engine::MenuItemImage* levelButton = nullptr;  // the title face's third button
     bool meoungDda = false, piBak = false, guangBak = false;
     std::array<int, 50> cardIdTable{};
     bool goBak = false;

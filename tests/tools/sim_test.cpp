@@ -87,6 +87,25 @@ TEST(SimArguments, AreReadIntoTheOptions) {
     EXPECT_EQ(sim::parseArgs({"--help"}, o, error), sim::ParseResult::Help);
 }
 
+TEST(SimArguments, EitherLevelOnEitherSeat) {
+    sim::Options o;
+    std::string error;
+    EXPECT_EQ(o.computer, ComputerLevel::Classic);
+    EXPECT_EQ(o.human, sim::HumanSeat::Scripted);
+    ASSERT_EQ(sim::parseArgs({"--computer", "strong", "--human", "classic"}, o, error), sim::ParseResult::Ok) << error;
+    EXPECT_EQ(o.computer, ComputerLevel::Strong);
+    EXPECT_EQ(o.human, sim::HumanSeat::Classic);
+    ASSERT_EQ(sim::parseArgs({"--computer", "classic", "--human", "strong"}, o, error), sim::ParseResult::Ok) << error;
+    EXPECT_EQ(o.computer, ComputerLevel::Classic);
+    EXPECT_EQ(o.human, sim::HumanSeat::Strong);
+    for (std::vector<std::string> bad : {std::vector<std::string>{"--computer", "scripted"}, {"--computer"},
+                                         {"--human", "hard"}, {"--human"}}) {
+        error.clear();
+        EXPECT_EQ(sim::parseArgs(bad, o, error), sim::ParseResult::Error) << bad[0];
+        EXPECT_NE(error.find(bad[0]), std::string::npos) << error;
+    }
+}
+
 // --- files that cannot be used -------------------------------------------------------------------
 
 // Every file and folder under `root` with its size and content, to show that a refused run wrote nothing.

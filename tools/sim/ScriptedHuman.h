@@ -21,6 +21,7 @@
 
 #include <optional>
 
+#include "Simulator.h"
 #include "ui/Controls.h"
 
 class Card;
@@ -34,5 +35,9 @@ Card* humanOutCard(GameDesk& desk);
 // The tap the scripted human makes now, with the name of the control, or nothing when no control of
 // the rule can be used (the table is busy, or it waits for nothing the player can do).
 std::optional<ui::Tap> scriptedTap(GameDesk& desk);
+// The tap of the player on the human's seat: the scripted player, or a level of the computer deciding
+// for the human's seat (the classic level answers Go/Stop by its own rule: Stop when the computer has
+// more than 4 points, else Go; its other rules are the scripted player's).
+std::optional<ui::Tap> seatTap(GameDesk& desk, HumanSeat seat);
 
 }  // namespace sim

@@ -29,6 +29,7 @@ Session::Session(const Options& o, Summary& s, std::FILE* log, const std::string
         recorder_.noteShuffleDraw();
         return draw();
     };
+    app_.thinkingSeed = thinkingSeedFor(o.seed);
 }
 
 Session::~Session() {
@@ -45,6 +46,7 @@ bool Session::launch() {
         summary.aborted = true;
         return false;
     }
+    desk->level = options.computer;  // for this run only: the stored level is left as it is
     recorder_.desk = desk;
     recorder_.settings = app_.getSettings();
     recorder_.progress.initialMoney = desk->players[0]->score + desk->players[1]->score;

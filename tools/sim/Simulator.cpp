@@ -32,7 +32,7 @@ namespace sim {
 
 std::string usage() {
     return "usage: gostop-sim [--deals N] [--seed S] [--frame WxH] [--fast] [--data-dir DIR] [--json] [--log FILE]\n"
-           "                  [--monkey N] [--resources DIR]\n"
+           "                  [--monkey N] [--resources DIR] [--computer LEVEL] [--human PLAYER]\n"
            "  --deals N       deals to play to their end (default 100)\n"
            "  --seed S        seed of the shuffle (and of the monkey); the same seed plays the same deals (default 1)\n"
            "  --frame WxH     screen size in pixels, 64 to 16384 each (default 1242x2208)\n"
@@ -42,6 +42,9 @@ std::string usage() {
            "  --log FILE      write one JSON object per turn, deal and redeal to FILE\n"
            "  --monkey N      instead of playing --deals deals, send N random events (see below)\n"
            "  --resources DIR the game's pictures and sounds (default: the ones it was built with)\n"
+           "  --computer L    the computer's level: classic (default) or strong\n"
+           "  --human P       who plays the human's seat: scripted (default, the rule below), classic or strong\n"
+           "                  (the computer's own levels, deciding for the human's seat through the same taps)\n"
            "\n"
            "The computer plays against a scripted human who acts only when the table is idle (no timed step\n"
            "pending), always by a tap at the screen position of a control, so every deal goes through the real\n"
@@ -155,6 +158,24 @@ ParseResult parseArgs(const std::vector<std::string>& args, Options& options, st
                 return ParseResult::Error;
             }
             options.monkeyEvents = n;
+        } else if (a == "--computer") {
+            if (!value(v)) return ParseResult::Error;
+            std::optional<ComputerLevel> level = parseLevel(v);
+            if (!level) {
+                error = "--computer: '" + v + "' is not a level (classic or strong)";
+                return ParseResult::Error;
+            }
+            options.computer = *level;
+        } else if (a == "--human") {
+            if (!value(v)) return ParseResult::Error;
+            if (v == "scripted") {
+                options.human = HumanSeat::Scripted;
+            } else if (std::optional<ComputerLevel> level = parseLevel(v)) {
+                options.human = *level == ComputerLevel::Strong ? HumanSeat::Strong : HumanSeat::Classic;
+            } else {
+                error = "--human: '" + v + "' is not scripted, classic or strong";
+                return ParseResult::Error;
+            }
         } else if (a == "--resources") {
             if (!value(v)) return ParseResult::Error;
             if (v.empty()) {
@@ -204,7 +225,7 @@ public:
                     summary.aborted = true;
                     break;
                 }
-                std::optional<ui::Tap> tap = scriptedTap(*s_.desk);
+                std::optional<ui::Tap> tap = seatTap(*s_.desk, s_.options.human);
                 if (!tap) {
                     r.violation("stuck: the table waits for nothing the player can do (game state " +
                                 std::to_string(s_.desk->gameState) + ", turn of player " +

@@ -25,9 +25,14 @@
 #include <string>
 #include <vector>
 
+#include "table/ComputerLevel.h"
+
 class GameDesk;
 
 namespace sim {
+
+// Who plays the human's seat: the scripted player (ScriptedHuman.h), or either level of the computer.
+enum class HumanSeat { Scripted, Classic, Strong };
 
 struct Options {
     int deals = 100;
@@ -39,6 +44,8 @@ struct Options {
     std::string logFile;  // empty: no log
     long long monkeyEvents = 0;  // > 0: a monkey run of that many events instead of `deals` deals
     std::string resourcesDir;    // empty: the resources the program was built with
+    ComputerLevel computer = ComputerLevel::Classic;  // --computer classic|strong
+    HumanSeat human = HumanSeat::Scripted;            // --human scripted|classic|strong
     // For tests of the checks themselves: called after every event, before its checks — each tap of
     // the scripted human, each event of a monkey run — with the event's number (from 1) and whether
     // the game is in the background.
