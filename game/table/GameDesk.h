@@ -21,12 +21,21 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
 #include "table/ComputerLevel.h"
 #include "util/Random.h"
+#include "util/Thinker.h"
+
+namespace rules {
+struct State;
+}
+namespace strong {
+class StrongSeat;
+}
 
 class Card;
 class Player;
@@ -145,6 +154,16 @@ public:
     Card* getComputerOutCard();
     // The computer's card rule applied to either player's hand (the simulator's scripted human plays by it).
     Card* ruleOutCard(int player) const;
+    // The strong level: the computer's turn begins (its card is thought out during its pause), and its
+    // answer at one of its questions, the classic answer given as `fallback` (computer.cpp).
+    void strongTurnBegins();
+    int strongAnswer(int question, int fallback, int codeA = 0, int codeB = 0);
+    bool strongPlays() const { return level == ComputerLevel::Strong && strongSeat; }
+    // A shake showed the played card's month-mates in the player's hand (the other seat may know them).
+    void noteShake(int player, Card* played);
+    // The table's deal as the rules core holds it, at a moment the turn player is asked for a hand card
+    // (at the start of a turn, or again after a bonus card).
+    rules::State rulesState() const;
 
     // --- layout and card movement ---
     engine::Size getFrameSize() const;
@@ -277,6 +296,14 @@ public:
 
     RandomSource random;
     std::vector<int> stackedDeck;
+    // The strong computer (made when its first turn begins at the strong level), how it thinks (on a
+    // worker thread, or in slices of play-outs per frame where there are no threads), and the cards
+    // each player has shown by a shake in this deal (bits by the deck order of the rules core).
+    std::unique_ptr<strong::StrongSeat> strongSeat;
+    Thinker::Mode thinkingMode = Thinker::platformMode();
+    static constexpr int kThinkingSlice = 200;  // play-outs per frame when thinking in slices
+    std::array<uint64_t, 2> shownCards{};
+    engine::Node* thinkingNode = nullptr;  // runs the slices
     GameObserver* observer = nullptr;
 
 private:
