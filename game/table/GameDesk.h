@@ -159,6 +159,9 @@ public:
     void strongTurnBegins();
     int strongAnswer(int question, int fallback, int codeA = 0, int codeB = 0);
     bool strongPlays() const { return level == ComputerLevel::Strong && strongSeat; }
+    // The strong computer's questions answered by the classic rule because its look-ahead did not hold
+    // them (0 while the rules core and the table agree).
+    uint64_t strongFallbacks() const;
     // A shake showed the played card's month-mates in the player's hand (the other seat may know them).
     void noteShake(int player, Card* played);
     // The table's deal as the rules core holds it, at a moment the turn player is asked for a hand card

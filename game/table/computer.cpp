@@ -97,6 +97,8 @@ int GameDesk::strongAnswer(int question, int fallback, int codeA, int codeB) {
     return strongSeat->answer(rules::Question(question), fallback, rules::Code(codeA), rules::Code(codeB));
 }
 
+uint64_t GameDesk::strongFallbacks() const { return strongSeat ? strongSeat->fallbacks() : 0; }
+
 void GameDesk::noteShake(int player, Card* played) {
     if (player < 0 || player > 1 || std::size_t(player) >= players.size() || !played) return;
     strong::Knowledge k;

@@ -47,6 +47,7 @@ bool Session::launch() {
         return false;
     }
     desk->level = options.computer;  // for this run only: the stored level is left as it is
+    if (options.thinking) desk->thinkingMode = *options.thinking;
     recorder_.desk = desk;
     recorder_.settings = app_.getSettings();
     recorder_.progress.initialMoney = desk->players[0]->score + desk->players[1]->score;

@@ -22,10 +22,12 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "table/ComputerLevel.h"
+#include "util/Thinker.h"
 
 class GameDesk;
 
@@ -46,6 +48,7 @@ struct Options {
     std::string resourcesDir;    // empty: the resources the program was built with
     ComputerLevel computer = ComputerLevel::Classic;  // --computer classic|strong
     HumanSeat human = HumanSeat::Scripted;            // --human scripted|classic|strong
+    std::optional<Thinker::Mode> thinking;            // --thinking threads|slices (the platform's by default)
     // For tests of the checks themselves: called after every event, before its checks — each tap of
     // the scripted human, each event of a monkey run — with the event's number (from 1) and whether
     // the game is in the background.
