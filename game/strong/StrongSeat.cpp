@@ -18,7 +18,7 @@ bool sameHand(const rules::CardList<12>& a, const rules::CardList<12>& b) {
 StrongSeat::StrongSeat(int seat, uint64_t seed, Thinker::Mode mode, Budget budget)
     : player_(seat, seed, budget), thinker_(mode) {}
 
-void StrongSeat::cardAsked(const rules::State& now, const Knowledge& knowledge) {
+void StrongSeat::asked(const rules::State& now, const Knowledge& knowledge) {
     // After a bonus card the shadow already stands at the card asked again, with the drawn card in
     // hand, and its thinking has started.
     if (valid_ && search_ && shadow_.question == rules::Question::Card && shadow_.turnPlayer == seat() &&
@@ -27,7 +27,7 @@ void StrongSeat::cardAsked(const rules::State& now, const Knowledge& knowledge) 
     thinker_.finish();
     shadow_ = now;
     knowledge_ = knowledge;
-    valid_ = now.question == rules::Question::Card && now.turnPlayer == seat();
+    valid_ = now.question != rules::Question::None && now.turnPlayer == seat();
     search_.reset();
     if (!valid_) return;
     search_ = player_.think(shadow_, knowledge_);

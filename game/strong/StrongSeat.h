@@ -20,10 +20,10 @@ public:
     StrongSeat(int seat, uint64_t seed, Thinker::Mode mode = Thinker::platformMode(), Budget budget = {});
 
     int seat() const { return player_.seat(); }
-    // The seat's card is asked in `now` (question Card, the seat's turn): the shadow starts from it —
-    // unless it already stands at this very question (the card asked again after a bonus card) — and
-    // the thinking starts.
-    void cardAsked(const rules::State& now, const Knowledge& knowledge);
+    // One of the seat's questions is open in `now` (at the start of its turn: its card): the shadow
+    // starts from it — unless it already stands at this very card question (the card asked again after
+    // a bonus card) — and the thinking starts.
+    void asked(const rules::State& now, const Knowledge& knowledge);
     // The answer to the seat's question `expected` now open on the table (waits for the thinking);
     // `fallback` (the classic answer) when the shadow holds another question. For a choice, `a` and `b`
     // are the two candidates' codes as the table has them.

@@ -76,7 +76,7 @@ void GameDesk::strongTurnBegins() {
     if (!strongSeat) strongSeat = std::make_unique<strong::StrongSeat>(0, thinkingSeed(), thinkingMode);
     strong::Knowledge knowledge;
     knowledge.shown = shownCards;
-    strongSeat->cardAsked(rulesState(), knowledge);
+    strongSeat->asked(rulesState(), knowledge);
     if (strongSeat->thinker().mode() != Thinker::Mode::Slices) return;
     // Without threads the thinking is done a slice per frame; whatever is left when the card is due is
     // done then.

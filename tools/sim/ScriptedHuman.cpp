@@ -52,7 +52,7 @@ std::optional<ui::Tap> SeatPlayer::tap(GameDesk& desk) {
     if (ui::handCard(&desk, 0)) {
         strong::Knowledge knowledge;
         knowledge.shown = desk.shownCards;
-        strong_->cardAsked(desk.rulesState(), knowledge);
+        strong_->asked(desk.rulesState(), knowledge);
         Player* human = desk.players.at(1);
         int fallback = int(human->hand.indexOf(desk.ruleOutCard(1)));
         int index = strong_->answer(rules::Question::Card, fallback);
