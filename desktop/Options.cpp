@@ -68,7 +68,8 @@ std::string usage() {
            "  --help, --version\n"
            "Keys: 1-9 and 0 play your cards, Left/Right (or 1/2) choose a card, G/S Go and Stop,\n"
            "Y/N the September question, L the title's level button, Enter play again, Escape close,\n"
-           "F11 full screen, Ctrl+Q quit.\n";
+           "F11 full screen, Ctrl+Q quit; the rules scroll by wheel, Up/Down, Page Up/Page Down,\n"
+           "Space/Shift+Space and Home/End.\n";
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args) {

@@ -1,6 +1,8 @@
 #include "Invariants.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -66,7 +68,7 @@ void checkPiles(const GameDesk& desk, std::vector<std::string>& out) {
 void checkMoney(const GameDesk& desk, const DealProgress& progress, std::vector<std::string>& out) {
     int64_t sum = int64_t(desk.players[0]->score) + desk.players[1]->score;
     if (sum != progress.initialMoney)
-        report(out, "money", "totals %d + %d = %lld, not %d", desk.players[0]->score, desk.players[1]->score,
+        report(out, "money", "totals %d + %d = %lld, not %lld", desk.players[0]->score, desk.players[1]->score,
                (long long)sum, progress.initialMoney);
 }
 
@@ -215,10 +217,23 @@ void checkDealEnd(const GameDesk& desk, int result, const DealProgress& progress
         report(out, "result", "unknown result code %d", result);
         break;
     }
-    int64_t full = int64_t(std::pow(2.0, double(desk.doubleCount))) * desk.baseScore * 10;
-    if (desk.paidAmount < 0 || desk.paidAmount > full || (desk.paidAmount != full && full < 1000000000))
+    // The payment worked out here from the totals before the deal: 10 × base × 2^doublings, capped so
+    // that neither total leaves the int range (beyond 2^40 the cap always takes over).
+    const int before[2] = {progress.scoresBefore[0], progress.scoresBefore[1]};
+    const int64_t winnerBefore = before[winner], loserBefore = before[1 - winner];
+    const int64_t room = std::min<int64_t>(int64_t(INT_MAX) - std::max<int64_t>(winnerBefore, 0), loserBefore - INT_MIN);
+    const int doublings = std::max(desk.doubleCount, 0);
+    const int64_t full = desk.baseScore <= 0 ? 0
+                         : doublings >= 40  ? INT64_MAX
+                                            : (int64_t(1) << doublings) * int64_t(desk.baseScore) * 10;
+    const int64_t expected = std::clamp<int64_t>(full, 0, room);
+    if (desk.paidAmount != expected)
         report(out, "result", "paid %d for base %d and %d doublings", desk.paidAmount, desk.baseScore,
                desk.doubleCount);
+    const int64_t rose = int64_t(desk.players[std::size_t(winner)]->score) - winnerBefore;
+    if (rose != desk.paidAmount)
+        report(out, "result", "the winner's total went from %lld to %d after a payment of %d", (long long)winnerBefore,
+               desk.players[std::size_t(winner)]->score, desk.paidAmount);
 }
 
 }  // namespace sim

@@ -13,8 +13,9 @@ namespace sim {
 
 // What the simulator counted since the deal was set up, to compare with the table.
 struct DealProgress {
-    int turns[2] = {0, 0};  // settled turns per player
-    int initialMoney = 0;   // the two totals together when the run began
+    int turns[2] = {0, 0};                // settled turns per player
+    long long initialMoney = 0;           // the two totals together when the run began
+    int scoresBefore[2] = {100000, 100000};  // the two totals before the deal (the game's defaults unless set)
 };
 
 // The desk stack a desk card belongs to: its month, or for a bonus card the month it was laid on
@@ -41,7 +42,10 @@ void checkMoment(const GameDesk& desk, const DealProgress& progress, bool dealin
 // After gameFinish: "cards", "piles", "money", and
 //  "result"     the result code is one of the listed ones and agrees with the table (the last turn for
 //               -1, a stop above the threshold or a third ppuk for 0 and 1, four of a month dealt into
-//               a hand for 3 and -3), the winner and the payment agree with the result;
+//               a hand for 3 and -3), the winner and the payment agree with the result: the payment is
+//               the amount of the base and the doublings, capped (as the table caps it) to what both
+//               totals before the deal can take without leaving the int range, and the winner's
+//               total rose by it;
 //  "state"      the deal is finished.
 void checkDealEnd(const GameDesk& desk, int result, const DealProgress& progress, std::vector<std::string>& out);
 
