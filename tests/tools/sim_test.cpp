@@ -263,6 +263,26 @@ TEST(SimRuns, FastModePlaysAsFrameByFrame) {
     EXPECT_EQ(logOf({"--deals", "8", "--seed", "3", "--fast"}), logOf({"--deals", "8", "--seed", "3"}));
 }
 
+// The strong computer on either seat decides the same with threads or slices, frame by frame or fast,
+// keeps every rule and never loses the table's step (a violation, which would fail the run); it plays
+// other deals than the classic computer.
+TEST(SimRuns, TheStrongLevelsPlayTheSameInEveryMode) {
+    const std::vector<std::string> both = {"--deals", "6", "--seed", "5", "--computer", "strong", "--human", "strong"};
+    auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = both;
+        args.insert(args.end(), more.begin(), more.end());
+        return logOf(args);
+    };
+    std::string threads = with({"--fast", "--thinking", "threads"});
+    ASSERT_FALSE(threads.empty());
+    EXPECT_EQ(threads, with({"--fast", "--thinking", "slices"}));
+    EXPECT_EQ(threads, with({"--thinking", "slices"}));
+    EXPECT_NE(threads, logOf({"--deals", "6", "--seed", "5", "--fast"}));
+    EXPECT_NE(logOf({"--deals", "6", "--seed", "5", "--fast", "--human", "classic"}),
+              logOf({"--deals", "6", "--seed", "5", "--fast"}))
+        << "the classic level answers Go/Stop otherwise than the scripted player";
+}
+
 // The log's lines carry what the rules can be checked with from outside.
 TEST(SimRuns, TheLogDescribesEveryTurnAndDeal) {
     std::string text = logOf({"--deals", "20", "--seed", "11", "--fast"});
