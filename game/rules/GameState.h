@@ -155,6 +155,9 @@ struct Events {
     std::array<Event, kCapacity> e{};
     int n = 0;
     int dropped = 0;
+    // False: a capture's move leaves its desk slot and stack place at 0 (a reader that only follows
+    // the cards, not their places on the screen, saves looking them up).
+    bool places = true;
     void clear() { n = dropped = 0; }
     const Event* begin() const { return e.data(); }
     const Event* end() const { return e.data() + n; }
@@ -226,6 +229,7 @@ struct State {
     std::array<Code, 50> cardCodes = deckOrder();
     CardList<50> stock;  // top card last
     CardList<50> desk;   // the desk cards in the order they arrived
+    std::array<uint8_t, 16> deskMonths{};  // desk cards per getMonth (see deskMonthCount)
     std::array<int8_t, 15> monthDeskCount{};
     std::array<int8_t, 15> slotMonth{};  // 0 free
     std::array<PlayerState, 2> players{};
@@ -266,8 +270,10 @@ struct State {
     // The month of the stack a desk card lies in: its month, or for a bonus card the month it was laid
     // on (13 or 14 alone).
     int stackMonth(Code code) const;
-    // The desk's number of cards of a month (by getMonth, as the rules count).
-    int deskMonthCount(int month) const;
+    // The desk's number of cards of a month (by getMonth, as the rules count): kept in deskMonths by
+    // the steps; code that edits `desk` itself calls recountDesk afterwards.
+    int deskMonthCount(int month) const { return month >= 0 && month < 16 ? deskMonths[std::size_t(month)] : 0; }
+    void recountDesk();
     bool bothHandsEmpty() const { return players[0].hand.empty() && players[1].hand.empty(); }
     // The turn player's decision is open (question != None).
     bool waiting() const { return question != Question::None; }

@@ -114,6 +114,7 @@ rules::State GameDesk::rulesState() const {
         s.cardCodes[i] = rules::Code(allCards[i]->id);
     copyCodes(stock, s.stock);
     copyCodes(deskCards, s.desk);
+    s.recountDesk();
     for (std::size_t i = 0; i < 15; ++i) {
         s.monthDeskCount[i] = int8_t(monthDeskCount[i]);
         s.slotMonth[i] = int8_t(slotMonth[i]);

@@ -264,8 +264,8 @@ TEST(SimRuns, FastModePlaysAsFrameByFrame) {
 }
 
 // The strong computer on either seat decides the same with threads or slices, frame by frame or fast,
-// keeps every rule and never loses the table's step (a violation, which would fail the run); it plays
-// other deals than the classic computer.
+// on the full table or on the rules core alone; it keeps every rule and never loses the table's step (a
+// violation, which would fail the run); it plays other deals than the classic computer.
 TEST(SimRuns, TheStrongLevelsPlayTheSameInEveryMode) {
     const std::vector<std::string> both = {"--deals", "6", "--seed", "5", "--computer", "strong", "--human", "strong"};
     auto with = [&](std::vector<std::string> more) {
@@ -277,6 +277,11 @@ TEST(SimRuns, TheStrongLevelsPlayTheSameInEveryMode) {
     ASSERT_FALSE(threads.empty());
     EXPECT_EQ(threads, with({"--fast", "--thinking", "slices"}));
     EXPECT_EQ(threads, with({"--thinking", "slices"}));
+    EXPECT_EQ(threads, with({"--rules-only"}));
+    for (const char* human : {"classic", "scripted"})
+        EXPECT_EQ(logOf({"--deals", "6", "--seed", "5", "--fast", "--computer", "strong", "--human", human}),
+                  logOf({"--deals", "6", "--seed", "5", "--rules-only", "--computer", "strong", "--human", human}))
+            << human;
     EXPECT_NE(threads, logOf({"--deals", "6", "--seed", "5", "--fast"}));
     EXPECT_NE(logOf({"--deals", "6", "--seed", "5", "--fast", "--human", "classic"}),
               logOf({"--deals", "6", "--seed", "5", "--fast"}))

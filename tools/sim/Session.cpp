@@ -50,7 +50,7 @@ bool Session::launch() {
     if (options.thinking) desk->thinkingMode = *options.thinking;
     recorder_.desk = desk;
     recorder_.settings = app_.getSettings();
-    recorder_.progress.initialMoney = (long long)desk->players[0]->score + desk->players[1]->score;
+    recorder_.progress.initialMoney = int64_t(desk->players[0]->score) + desk->players[1]->score;
     recorder_.noteTotals();
     desk->setObserver(&recorder_);
     return true;

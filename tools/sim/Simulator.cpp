@@ -21,6 +21,7 @@
 
 #include "Monkey.h"
 #include "Recorder.h"
+#include "RulesRun.h"
 #include "ScriptedHuman.h"
 #include "Session.h"
 #include "engine/PathCheck.h"
@@ -35,7 +36,7 @@ namespace sim {
 
 std::string usage() {
     return "usage: gostop-sim [--deals N] [--seed S] [--frame WxH] [--fast] [--data-dir DIR] [--json] [--log FILE]\n"
-           "                  [--monkey N] [--resources DIR] [--computer LEVEL] [--human PLAYER]\n"
+           "                  [--monkey N] [--resources DIR] [--rules-only] [--computer LEVEL] [--human PLAYER]\n"
            "                  [--thinking threads|slices]\n"
            "  --deals N       deals to play to their end (default 100)\n"
            "  --seed S        seed of the shuffle (and of the monkey); the same seed plays the same deals (default 1)\n"
@@ -46,6 +47,9 @@ std::string usage() {
            "  --log FILE      write one JSON object per turn, deal and redeal to FILE\n"
            "  --monkey N      instead of playing --deals deals, send N random events (see below)\n"
            "  --resources DIR the game's pictures and sounds (default: the ones it was built with)\n"
+           "  --rules-only    play the deals on the rules core alone: no table, no clock, the same log lines;\n"
+           "                  totals kept in memory and stored in --data-dir at the end (--frame, --fast and\n"
+           "                  --resources change nothing; not with --monkey)\n"
            "  --computer L    the computer's level: classic (default) or strong\n"
            "  --human P       who plays the human's seat: scripted (default, the rule below), classic or strong\n"
            "                  (the computer's own levels, deciding for the human's seat through the same taps)\n"
@@ -73,7 +77,8 @@ std::string usage() {
            "never stalls: it is running timed steps or waiting on the human's turn, a panel, the help, the\n"
            "result or the title face. The same seed sends the same events.\n"
            "\n"
-           "Big runs (release build):  gostop-sim --deals 100000 --fast      gostop-sim --monkey 1000000\n";
+           "Big runs (release build):  gostop-sim --deals 100000 --fast      gostop-sim --monkey 1000000\n"
+           "                           gostop-sim --deals 10000000 --rules-only\n";
 }
 
 namespace {
@@ -115,6 +120,8 @@ ParseResult parseArgs(const std::vector<std::string>& args, Options& options, st
         if (a == "--help" || a == "-h") return ParseResult::Help;
         if (a == "--fast") {
             options.fast = true;
+        } else if (a == "--rules-only") {
+            options.rulesOnly = true;
         } else if (a == "--json") {
             options.json = true;
         } else if (a == "--deals") {
@@ -203,6 +210,10 @@ ParseResult parseArgs(const std::vector<std::string>& args, Options& options, st
             error = "unknown argument '" + a + "'";
             return ParseResult::Error;
         }
+    }
+    if (options.rulesOnly && options.monkeyEvents > 0) {
+        error = "--monkey and --rules-only cannot be used together (the monkey touches the table)";
+        return ParseResult::Error;
     }
     return ParseResult::Ok;
 }
@@ -333,7 +344,7 @@ bool runSimulation(const Options& options, Summary& summary, std::ostream* progr
     std::string resources = options.resourcesDir.empty() ? engine::headless::Harness::defaultResourcesDir()
                                                          : options.resourcesDir;
     std::string sheet = resources + "/card_s.png";
-    if (access(sheet.c_str(), R_OK) != 0) {
+    if (!options.rulesOnly && access(sheet.c_str(), R_OK) != 0) {
         const int err = errno;
         error = "the game's pictures are missing: cannot read '" + sheet + "'";
         if (err != ENOENT) error += " (" + std::string(std::strerror(err)) + ")";
@@ -383,7 +394,9 @@ bool runSimulation(const Options& options, Summary& summary, std::ostream* progr
         static char buffer[1 << 16];
         std::setvbuf(log, buffer, _IOFBF, sizeof buffer);
     }
-    if (options.monkeyEvents > 0) {
+    if (options.rulesOnly) {
+        runRulesOnly(options, summary, log, progress);
+    } else if (options.monkeyEvents > 0) {
         runMonkey(options, summary, log, progress);
     } else {
         auto run = std::make_unique<ScriptedRun>(options, summary, log);
@@ -434,7 +447,8 @@ void printSummary(const Options& options, const Summary& s, std::ostream& out) {
         out << '\n';
     }
     if (s.tapsMissed) out << "taps missed:       " << s.tapsMissed << " (a scripted tap set nothing going)\n";
-    if (s.aborted) out << "the run stopped early: the table could not go on\n";
+    if (s.interrupted) out << "the run stopped early: interrupted\n";
+    else if (s.aborted) out << "the run stopped early: the table could not go on\n";
 }
 
 void printSummaryJson(const Options& options, const Summary& s, std::ostream& out) {
