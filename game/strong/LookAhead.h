@@ -73,8 +73,8 @@ int classicAnswer(const rules::State& s);
 int playOut(rules::State& s, int seat);
 
 struct Budget {
-    int cardSamples = 160;    // deals per hand-card decision (each candidate is played on all of them)
-    int answerSamples = 240;  // deals per desk-card choice, September question or Go/Stop
+    int cardSamples = 256;    // deals per hand-card decision (each candidate is played on all of them)
+    int answerSamples = 384;  // deals per desk-card choice, September question or Go/Stop
 };
 
 // One decision, as a job that can run on a worker or in slices (a unit is one play-out).
