@@ -1,5 +1,6 @@
 // The strong computer's look-ahead on the plain rules state: it never reads a card it cannot see, it
-// knows what a shake showed, and its decisions follow from its seed alone, however the work is sliced.
+// knows what a shake showed, and its decisions follow from its seed alone, however the work is sliced;
+// the seat that thinks ahead during a turn answers as the plain decider does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "rules/Deciders.h"
 #include "strong/LookAhead.h"
 #include "strong/StrongDecider.h"
+#include "strong/StrongSeat.h"
 #include "util/Random.h"
 
 using rules::Code;
@@ -193,4 +195,56 @@ TEST(StrongLookAhead, CandidatesOfAHandCard) {
         dummies += std::count(hand.begin(), hand.end(), rules::kBombDummy) == 2;
     }
     EXPECT_GT(dummies, 0) << "no hand with two bomb dummies";
+}
+
+// A seat that follows its turns on its own copy of the state (as on the table, thinking ahead on a
+// worker) foresees every question of its turn and answers each as the core's decider does.
+TEST(StrongSeat, FollowsItsTurnsAndAnswersAsTheDecider) {
+    for (int k = 0; k < 4; ++k) {
+        const uint64_t deckSeed = uint64_t(300 + k);
+        // The decider on seat 0, through the core's deal loop.
+        rules::State a;
+        rules::SeededRandom shuffleA(deckSeed);
+        strong::StrongDecider decider(0, 99, kSmall);
+        strong::ClassicSeat classicA;
+        for (int d = 0; d < 3; ++d) rules::playDeal(a, rules::RandomDraw::of(shuffleA), decider, classicA, nullptr, &decider);
+
+        // The seat on seat 0, asked as the table asks it.
+        rules::State b;
+        rules::SeededRandom shuffleB(deckSeed);
+        rules::RandomDraw draw = rules::RandomDraw::of(shuffleB);
+        strong::StrongSeat seat(0, 99, Thinker::Mode::Thread, kSmall);
+        strong::ClassicSeat classicB;
+        strong::Knowledge knowledge;
+        for (int d = 0; d < 3; ++d) {
+            rules::Events ev;
+            rules::newDeal(b, draw, &ev);
+            knowledge.observe(b, ev);
+            for (int guard = 0; guard < 5000 && b.gameState == 1; ++guard) {
+                ev.clear();
+                if (b.question == Question::None) {
+                    ASSERT_TRUE(rules::advance(b, draw, &ev));
+                } else if (b.turnPlayer == 1) {
+                    rules::decide(b, classicB, &ev);
+                } else {
+                    if (b.question == Question::Card) seat.asked(b, knowledge);
+                    int answer = seat.answer(b.question, -1, b.choiceA, b.choiceB);
+                    ASSERT_GE(answer, 0) << "the seat did not foresee question " << int(b.question);
+                    switch (b.question) {
+                    case Question::Card: rules::playCard(b, answer, &ev); break;
+                    case Question::OutChoice:
+                    case Question::OpenChoice: rules::choose(b, answer, &ev); break;
+                    case Question::September: rules::answerSeptember(b, answer != 0, &ev); break;
+                    case Question::GoStop: rules::answerGoStop(b, answer != 0, &ev); break;
+                    case Question::None: break;
+                    }
+                }
+                knowledge.observe(b, ev);
+            }
+        }
+        EXPECT_EQ(seat.fallbacks(), 0u);
+        EXPECT_EQ(seat.decisions(), decider.decisions()) << "one decision per question";
+        EXPECT_EQ(b.player(0).score, a.player(0).score) << "the same answers, the same deals";
+        EXPECT_EQ(b.player(1).score, a.player(1).score);
+    }
 }
