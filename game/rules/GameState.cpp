@@ -6,8 +6,13 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
+#include <type_traits>
 
 namespace rules {
+
+// A state is copied as bytes (the look-ahead copies it at every node).
+static_assert(std::is_trivially_copyable_v<State>);
 
 namespace {
 // getMonth by table lookup.
@@ -129,18 +134,25 @@ int State::stackMonth(Code code) const {
 
 void State::recountDesk() {
     deskMonths.fill(0);
-    for (Code c : desk) ++deskMonths[info(c).month];
+    deskMonthMask = 0;
+    for (Code c : desk) {
+        ++deskMonths[info(c).month];
+        deskMonthMask = uint16_t(deskMonthMask | 1u << info(c).month);
+    }
 }
 
 namespace {
 
 void putOnDesk(State& s, Code c) {
     s.desk.push(c);
-    ++s.deskMonths[info(c).month];
+    int m = info(c).month;
+    ++s.deskMonths[std::size_t(m)];
+    s.deskMonthMask = uint16_t(s.deskMonthMask | 1u << m);
 }
 
 void takeOffDesk(State& s, int index) {
-    --s.deskMonths[info(s.desk[index]).month];
+    int m = info(s.desk[index]).month;
+    if (--s.deskMonths[std::size_t(m)] == 0) s.deskMonthMask = uint16_t(s.deskMonthMask & ~(1u << m));
     s.desk.eraseAt(index);
 }
 
@@ -191,9 +203,23 @@ int lowestFreeSlot(const State& s) {
     return 0;
 }
 
+// Every slot holding `month` freed: eight slots at a time, each byte equal to the month cleared.
+uint64_t clearBytesEqual(uint64_t v, uint8_t month) {
+    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Full, high = 0x8080808080808080ull;
+    uint64_t x = v ^ (0x0101010101010101ull * month);      // zero bytes where v holds the month
+    uint64_t nonzero = (((x & low7) + low7) | x) & high;   // the high bit of each other byte
+    return v & ((nonzero >> 7) * 0xFF);
+}
+
 void freeSlotsOf(State& s, int month) {
-    for (std::size_t i = 0; i < s.slotMonth.size(); ++i)
-        if (s.slotMonth[i] == month) s.slotMonth[i] = 0;
+    static_assert(sizeof(s.slotMonth) == 15);
+    uint64_t a = 0, b = 0;
+    std::memcpy(&a, s.slotMonth.data(), 8);
+    std::memcpy(&b, s.slotMonth.data() + 8, 7);
+    a = clearBytesEqual(a, uint8_t(month));
+    b = clearBytesEqual(b, uint8_t(month));
+    std::memcpy(s.slotMonth.data(), &a, 8);
+    std::memcpy(s.slotMonth.data() + 8, &b, 7);
 }
 
 // One less card of `month` on the desk; its slot is freed with the last one.
@@ -238,6 +264,7 @@ void resetDeal(State& s) {
     s.stock.clear();
     s.desk.clear();
     s.deskMonths.fill(0);
+    s.deskMonthMask = 0;
     s.septemberAsSkin = false;  // the flag of the card, cleared for every card at reset
 }
 
@@ -624,12 +651,16 @@ void openCardLanded(State& s, Events* ev) {
 
 namespace {
 
-// Desk cards of one step, gathered before any is captured.
+// Desk cards of one step, gathered (with their desk indices, in desk order) before any is captured.
 struct Batch {
     std::array<Code, 16> c{};
+    std::array<uint8_t, 16> at{};
     int n = 0;
-    void add(Code code) {
-        if (n < 16) c[std::size_t(n++)] = code;
+    void add(Code code, int index) {
+        if (n < 16) {
+            c[std::size_t(n)] = code;
+            at[std::size_t(n++)] = uint8_t(index);
+        }
     }
 };
 
@@ -656,14 +687,14 @@ int deskMonthForOrder(const State& s, Code c) {
 // playerGetCard and the pile move: the card to the pile of its kind with the announcement of a set it
 // completes; then the desk bookkeeping (a bonus card's record is read first, then the counts are
 // updated, then the record cleared), and the card leaves the desk.
-void captureCard(State& s, Code card, Events* ev) {
+void captureCard(State& s, Code card, int deskIndex, Events* ev) {
+    if (deskIndex < 0 || deskIndex >= s.desk.size() || s.desk[deskIndex] != card) deskIndex = s.desk.find(card);
     const int t = s.turnPlayer;
     PlayerState& p = s.player(t);
     const int k = s.captureK;
     const bool bonus = isBonus(card);
     const bool recorded = isDoubleSkin(card) ? s.doubleBonusOnDesk : isTripleSkin(card) ? s.tripleBonusOnDesk : false;
     const int recordedMonth = isDoubleSkin(card) ? s.doubleBonusMonth : isTripleSkin(card) ? s.tripleBonusMonth : 0;
-    const int deskIndex = s.desk.find(card);
     int stack = 0, slot = 0;
     if (ev && ev->places) {  // where it leaves from, for the table's flight and drawing order
         for (int i = 0; i < deskIndex; ++i)
@@ -690,13 +721,8 @@ void captureCard(State& s, Code card, Events* ev) {
         p.stripPile.push(card);
         to = Place::StripPile;
         toIndex = p.stripPile.size() - 1;
-        int red = 0, grass = 0, clean = 0;
-        for (Code c : p.stripPile) {
-            uint8_t f = info(c).flags;
-            red += (f & kRedDayFlag) != 0;
-            grass += (f & kGrassDayFlag) != 0;
-            clean += (f & kCleanDayFlag) != 0;
-        }
+        const uint32_t sets = countsOf(p.stripPile);
+        const int red = countOf(sets, kRedDays), grass = countOf(sets, kGrassDays), clean = countOf(sets, kCleanDays);
         if (isRedDay(card) && red == 3) announce(ev, t, Announce::RedDay, 0, k);
         else if (isGrassDay(card) && grass == 3) announce(ev, t, Announce::GrassDay, 0, k);
         else if (isCleanDay(card) && clean == 3) announce(ev, t, Announce::CleanDay, 0, k);
@@ -706,9 +732,7 @@ void captureCard(State& s, Code card, Events* ev) {
         p.pointPile.push(card);
         to = Place::PointPile;
         toIndex = p.pointPile.size() - 1;
-        int birds = 0;
-        for (Code c : p.pointPile) birds += (info(c).flags & kBirdFlag) != 0;
-        if (isBird(card) && birds == 3) announce(ev, t, Announce::Bird, 0, k);
+        if (isBird(card) && countOf(countsOf(p.pointPile), kBirds) == 3) announce(ev, t, Announce::Bird, 0, k);
         break;
     }
     default:
@@ -737,8 +761,10 @@ void captureCard(State& s, Code card, Events* ev) {
     ++s.captureK;
 }
 
+// Each capture takes one card that lay before the next one: its index is its gathered one less the
+// captures before it.
 void captureBatch(State& s, const Batch& b, Events* ev) {
-    for (int i = 0; i < b.n; ++i) captureCard(s, b.c[std::size_t(i)], ev);
+    for (int i = 0; i < b.n; ++i) captureCard(s, b.c[std::size_t(i)], int(b.at[std::size_t(i)]) - i, ev);
 }
 
 // The one card of `month` left on the desk after a choice goes back onto its slot.
@@ -789,9 +815,10 @@ bool outStep(State& s, Events* ev) {
     if (n == 3 && !(chosen = chooseOneOfTwo(s, out, month, true))) return false;
     if (n < 2 && !s.doubleBonusOnDesk && !s.tripleBonusOnDesk) return true;  // nothing to take
     Batch batch;
-    for (Code c : s.desk) {
+    for (int i = 0; i < s.desk.size(); ++i) {
+        Code c = s.desk[i];
         bool take = n >= 2 && monthOf(c) == month && (n != 3 || c == out || c == chosen);
-        if (take || bonusByOutRule(s, c, month)) batch.add(c);
+        if (take || bonusByOutRule(s, c, month)) batch.add(c, i);
     }
     captureBatch(s, batch, ev);
     if (n == 3) reseatRemaining(s, month, ev);
@@ -808,11 +835,12 @@ bool openStep(State& s, Events* ev) {
     Code chosen = 0;
     if (n == 3 && !(chosen = chooseOneOfTwo(s, open, month, false))) return false;
     Batch batch;
-    for (Code c : s.desk) {
+    for (int i = 0; i < s.desk.size(); ++i) {
+        Code c = s.desk[i];
         if (monthOf(c) == month) {
-            if (n != 3 || c == open || c == chosen) batch.add(c);
+            if (n != 3 || c == open || c == chosen) batch.add(c, i);
         } else if (n == 4 && bonusOnMonth(s, c, month)) {
-            batch.add(c);
+            batch.add(c, i);
         }
     }
     captureBatch(s, batch, ev);
@@ -907,8 +935,10 @@ void resolveCaptures(State& s, Events* ev) {
         } else if (n == 2 || n == 4) {
             // Kiss (the flip took the out card that matched nothing) or ttadak (both took the two lying).
             Batch batch;
-            for (Code c : s.desk)
-                if (monthOf(c) == outMonth || bonusByOutRule(s, c, outMonth)) batch.add(c);
+            for (int i = 0; i < s.desk.size(); ++i) {
+                Code c = s.desk[i];
+                if (monthOf(c) == outMonth || bonusByOutRule(s, c, outMonth)) batch.add(c, i);
+            }
             captureBatch(s, batch, ev);
             ++s.skinToTake;
             if (n == 2) {
@@ -940,8 +970,10 @@ bool choose(State& s, int which, Events* ev) {
     otherTwo(s, month, self, a, b);
     Code chosen = which == 1 && b ? b : a;
     Batch batch;
-    for (Code c : s.desk)
-        if (c == self || c == chosen || (forOut && bonusByOutRule(s, c, month))) batch.add(c);
+    for (int i = 0; i < s.desk.size(); ++i) {
+        Code c = s.desk[i];
+        if (c == self || c == chosen || (forOut && bonusByOutRule(s, c, month))) batch.add(c, i);
+    }
     captureBatch(s, batch, ev);
     reseatRemaining(s, month, ev);
     if (forOut) {
@@ -1149,9 +1181,8 @@ int classicCardIndex(const State& s, int player) {
     const PlayerState& p = s.player(player);
     if (p.hand.empty()) return -1;
     // The months 1..12 lying on the desk (bonus cards and dummies match nothing).
-    unsigned onDesk = 0;
-    for (Code c : s.desk) onDesk |= 1u << info(c).month;
-    onDesk &= 0x1FFEu;  // months 1..12: not the dummies' 0 nor the bonus cards' 13 and 14
+    // months 1..12: not the dummies' 0 nor the bonus cards' 13 and 14
+    const unsigned onDesk = s.deskMonthMask & 0x1FFEu;
     int triple = -1, dbl = -1;
     for (int i = 0; i < p.hand.size(); ++i) {
         Code card = p.hand[i];

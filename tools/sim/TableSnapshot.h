@@ -4,6 +4,9 @@
 // the core.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "rules/GameState.h"
 
 class GameDesk;
@@ -11,5 +14,10 @@ class GameDesk;
 namespace sim {
 
 rules::State snapshot(const GameDesk& desk);
+
+// "mirror" lines for every field in which the table (as its snapshot) differs from the core's state it
+// follows: the hands, the piles, the stock, the desk with slotMonth and monthDeskCount, the bonus
+// records, whose turn it is, the deal's state and every player's counters and flags.
+void checkMirror(const rules::State& table, const rules::State& core, std::vector<std::string>& out);
 
 }  // namespace sim
