@@ -12,7 +12,8 @@
 //                 pressed, kiss
 //   combos.cpp    combinations, the September animal, Go and Stop
 //   payment.cpp   gameFinish, updateNumbers, the saved totals, the one-time import, advertisements
-//   computer.cpp  the computer's choice of card
+//   computer.cpp  the computer's choice of card; the strong level (its thinking, its answers, the
+//                 table's deal as the rules core holds it)
 //   layout.cpp    positions, flights, drawing order, bomb dummies, the title-to-table flip
 //   scene.cpp     building the screen (title face and playing face), the buttons, playSound
 //
