@@ -76,7 +76,10 @@ EMSCRIPTEN_KEEPALIVE int gostop_start(int width, int height, int language, doubl
     else std::fprintf(stderr, "gostop: the font table %s cannot be read; text uses the system's fonts\n", fontTable);
     app = std::make_unique<GameApp>();
     app->setCurrentLanguage(LanguageType(language));
-    if (seed >= 0) app->randomSource = seededRandom(uint64_t(seed));
+    if (seed >= 0) {
+        app->randomSource = seededRandom(uint64_t(seed));
+        app->thinkingSeed = thinkingSeedFor(uint64_t(seed));  // the strong computer's own stream
+    }
     app->setSettingsFolder(dataDir);
     autoplay = (flags & 1) != 0;
     platform = std::make_unique<web::Platform>(Size(float(width), float(height)), "/res");
