@@ -114,7 +114,7 @@ EMSCRIPTEN_KEEPALIVE void gostop_hidden(int hidden) { if (platform) platform->se
 
 // A desktop key, as the desktop takes it: the rules' scrolling keys ("Up", "Down", "PageUp",
 // "PageDown", "Space", "Home", "End"; also held down), then once per press the game's keys ("1".."9",
-// "0", "Left", "Right", "G", "S", "Y", "N", "Return", "Escape"). 1 when the key was used.
+// "0", "Left", "Right", "G", "S", "Y", "N", "L", "Return", "Escape"). 1 when the key was used.
 EMSCRIPTEN_KEEPALIVE int gostop_key(const char* key, int shift, int repeat) {
     if (!platform) return 0;
     if (ui::scrollHelpForKey(GameApp::desk(), key, shift != 0)) return 1;
