@@ -114,7 +114,6 @@ rules::State GameDesk::rulesState() const {
         s.cardCodes[i] = rules::Code(allCards[i]->id);
     copyCodes(stock, s.stock);
     copyCodes(deskCards, s.desk);
-    s.recountDesk();
     for (std::size_t i = 0; i < 15; ++i) {
         s.monthDeskCount[i] = int8_t(monthDeskCount[i]);
         s.slotMonth[i] = int8_t(slotMonth[i]);
@@ -158,5 +157,6 @@ rules::State GameDesk::rulesState() const {
     s.bombDummiesFor = -1;
     s.next = rules::Step::None;
     s.question = rules::Question::Card;
+    s.recount();  // what the steps keep counted: the desk's months, the piles' sums
     return s;
 }
