@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "app/GameApp.h"
-#include "sdl/SdlPlatform.h"
 #include "controls/Controls.h"
+#include "sdl/SdlPlatform.h"
 
 namespace desktop {
 

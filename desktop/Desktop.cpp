@@ -12,12 +12,12 @@
 #include "Options.h"
 #include "StartPictures.h"
 #include "app/GameApp.h"
+#include "controls/Controls.h"
 #include "engine/FontSystem.h"
 #include "engine/PathCheck.h"
 #include "sdl/FontconfigResolver.h"
 #include "sdl/SdlPlatform.h"
 #include "table/GameDesk.h"
-#include "controls/Controls.h"
 
 using namespace engine;
 

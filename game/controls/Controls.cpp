@@ -44,7 +44,8 @@ std::optional<Vec2> panelButton(const P* panel, MenuItemImage* P::*button) {
 }
 
 bool humanMayPlay(const GameDesk* desk) {
-    return desk->gameState == kDealPlaying && desk->turnPlayer == kHuman && desk->handPlayable && !desk->touchLocked;
+    return desk->gameState == rules::kDealPlaying && desk->turnPlayer == rules::kHuman && desk->handPlayable &&
+           !desk->touchLocked;
 }
 
 }  // namespace
@@ -69,7 +70,7 @@ std::optional<Vec2> levelButton(GameDesk* desk) {
 
 std::optional<Vec2> handCard(GameDesk* desk, int place) {
     if (!desk || !humanMayPlay(desk)) return std::nullopt;
-    Player* human = desk->players.at(kHuman);
+    Player* human = desk->players.at(rules::kHuman);
     if (place < 0 || std::size_t(place) >= human->hand.size()) return std::nullopt;
     return screenPoint(human->hand.at(std::size_t(place)));
 }
@@ -91,7 +92,7 @@ std::optional<Vec2> noButton(GameDesk* desk) {
 }
 
 std::optional<Vec2> choiceCard(GameDesk* desk, int which) {
-    if (!desk || desk->touchLocked || desk->gameState != kDealPlaying || desk->turnPlayer != kHuman)
+    if (!desk || desk->touchLocked || desk->gameState != rules::kDealPlaying || desk->turnPlayer != rules::kHuman)
         return std::nullopt;
     for (SelOnePanel* panel : {desk->outChoicePanel, desk->openChoicePanel}) {
         if (!panelUp(panel)) continue;
@@ -102,7 +103,7 @@ std::optional<Vec2> choiceCard(GameDesk* desk, int which) {
 }
 
 std::optional<Vec2> resultPlayAgain(GameDesk* desk) {
-    if (!desk || !panelUp(desk->scorePanel) || desk->gameState != kDealFinished) return std::nullopt;
+    if (!desk || !panelUp(desk->scorePanel) || desk->gameState != rules::kDealFinished) return std::nullopt;
     ScorePanel* p = desk->scorePanel;
     if (!p->playAgainButton || p->playAgainButton->getOpacity() == 0) return std::nullopt;
     return usableItem(p->playAgainButton);
@@ -113,7 +114,7 @@ std::optional<Vec2> resultClose(GameDesk* desk) {
 }
 
 std::optional<Vec2> tableAgain(GameDesk* desk) {
-    if (!desk || desk->gameState != kDealFinished) return std::nullopt;
+    if (!desk || desk->gameState != rules::kDealFinished) return std::nullopt;
     return usableItem(desk->againButton);
 }
 
@@ -127,7 +128,7 @@ std::optional<Vec2> helpClose(GameDesk* desk) {
     return std::nullopt;
 }
 
-Card* scriptedHumanCard(GameDesk* desk) { return desk->ruleOutCard(kHuman); }
+Card* scriptedHumanCard(GameDesk* desk) { return desk->ruleOutCard(rules::kHuman); }
 
 std::optional<Vec2> pointForKey(GameDesk* desk, const std::string& key) {
     if (!desk) return std::nullopt;
@@ -179,8 +180,8 @@ std::optional<Tap> scriptedControl(GameDesk* desk) {
     if (auto p = choiceCard(desk, 0)) return Tap{*p, "choice card"};
     if (auto p = yesButton(desk)) return Tap{*p, "yes"};
     if (panelUp(desk->goStopPanel)) {
-        Player* human = desk->players.at(kHuman);
-        Player* computer = desk->players.at(kComputer);
+        Player* human = desk->players.at(rules::kHuman);
+        Player* computer = desk->players.at(rules::kComputer);
         bool go = computer->getCardPoints() < 5 && human->goCount < 3;
         if (auto p = go ? goButton(desk) : stopButton(desk)) return Tap{*p, go ? "go" : "stop"};
         return std::nullopt;

@@ -2,6 +2,8 @@
 // is, and how a deal ended.
 #pragma once
 
+namespace rules {
+
 // The players' indices (turnPlayer, nextFirstPlayer, a payment's winner, the players' arrays).
 constexpr int kComputer = 0;
 constexpr int kHuman = 1;
@@ -19,3 +21,5 @@ constexpr int kEndComputerWins = kComputer;
 constexpr int kEndHumanWins = kHuman;
 constexpr int kEndHumanDealtFour = 3;
 constexpr int kEndComputerDealtFour = -3;
+
+}  // namespace rules
