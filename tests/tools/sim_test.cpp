@@ -163,7 +163,9 @@ std::ostream& operator<<(std::ostream& o, const SimOddPath& p) { return o << p.o
 std::vector<SimOddPath> simOddPaths() {
     std::vector<SimOddPath> all;
     for (const auto& odd : oddpaths::folderPaths()) all.push_back({"--data-dir", odd});
-    for (const auto& odd : oddpaths::newFilePaths("No such device or address")) all.push_back({"--log", odd});
+    for (const auto& odd : oddpaths::newFilePaths("no process is reading the pipe")) all.push_back({"--log", odd});
+    // Found only when the log is written: the run's summary is not printed.
+    all.push_back({"--log", {"AFullDevice", "/dev/full", "could not finish writing the log file '/dev/full': No space left on device"}});
     const std::vector<oddpaths::OddPath> resources = {
         {"NameTooLong", "{tmp}/" + oddpaths::kLongName, oddpaths::kTooLong},
         {"PathTooLong", oddpaths::longPath(), oddpaths::kTooLong},
