@@ -148,7 +148,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadFiles{"GoodDataDirUnwritableLog",
                  {"--data-dir", "{tmp}/new/deeper", "--log", "/proc/gostop-sim-test.jsonl"},
                  "cannot write the log file"},
-        BadFiles{"MissingPictures", {"--resources", "{tmp}/dir"}, "pictures are missing: cannot read '"}),
+        BadFiles{"MissingPictures", {"--resources", "{tmp}/dir"}, "pictures are missing: cannot read '"},
+        // A log that cannot be written ends the run at its first flush, not after the deals asked for.
+        BadFiles{"LogOnAFullDevice", {"--rules-only", "--deals", "1000000000", "--log", "/dev/full"},
+                 "could not finish writing the log file '/dev/full': No space left on device"},
+        BadFiles{"ScriptedLogOnAFullDevice", {"--deals", "1000000", "--log", "/dev/full"}, "No space left on device"}),
     [](const ::testing::TestParamInfo<BadFiles>& info) { return std::string(info.param.name); });
 
 // Odd paths for every path option: exit code 2, the path and the reason named, nothing written, and
