@@ -8,6 +8,7 @@
 //                            where the file system has no links)
 //   settings.json.bad        the last file that could not be read or parsed, or that held damaged values,
 //                            kept for the player to inspect
+//   settings.json.bak.bad    the last backup with damaged values that was loaded in the file's place
 //   settings.json.tmp.*      a write in progress; left behind only by a crash, removed at the next load
 //
 // Write order: temp file written and fsync'ed → old file linked as the backup → temp renamed over the
@@ -468,11 +469,15 @@ void scanMembers(const std::string& text, Doc& doc, std::string& readable) {
     int depth = 0;
     std::size_t lastEnd = 0, valueStart = 0, keyStart = 0, keyEnd = 0;
     enum class Member { None, Key, Colon, Value } member = Member::None;
-    bool expectKey = false;
+    bool expectKey = false, valueTooLarge = false;
     auto finishMember = [&] {
         std::string key;
-        if (member == Member::Value && keyOf(text.substr(keyStart, keyEnd - keyStart), key))
+        if (member == Member::Value && keyOf(text.substr(keyStart, keyEnd - keyStart), key)) {
+            // (a key written twice holds its last value, as the library reads it)
             doc.text[key] = text.substr(valueStart, lastEnd - valueStart);
+            if (valueTooLarge) doc.tooLarge.insert(key);
+            else doc.tooLarge.erase(key);
+        }
         member = Member::None;
     };
     for (std::size_t i = 0; i < n;) {
@@ -485,6 +490,7 @@ void scanMembers(const std::string& text, Doc& doc, std::string& readable) {
         if (depth == 1 && member == Member::Colon) {
             member = Member::Value;
             valueStart = start;
+            valueTooLarge = false;
         }
         if (c == '"') {
             for (++i; i < n && text[i] != '"'; ++i)
@@ -501,10 +507,7 @@ void scanMembers(const std::string& text, Doc& doc, std::string& readable) {
                              (text[i] >= '0' && text[i] <= '9')))
                 ++i;
             if (numberTooLarge(text.substr(start, i - start))) {
-                std::string key;
-                if (depth == 1 && member == Member::Value && valueStart == start &&
-                    keyOf(text.substr(keyStart, keyEnd - keyStart), key))
-                    doc.tooLarge.insert(key);
+                if (depth == 1 && member == Member::Value && valueStart == start) valueTooLarge = true;
                 readable.replace(start, i - start, "0" + std::string(i - start - 1, ' '));
             }
         } else {
