@@ -11,6 +11,7 @@
 #include "panels/ShowCardPanel.h"
 #include "panels/UsePiPanel.h"
 #include "players/Player.h"
+#include "strong/StrongSeat.h"
 #include "widgets/Number.h"
 #include "widgets/SoundButton.h"
 
@@ -21,7 +22,7 @@ RefPtr<GameDesk> GameDesk::create() { return makeRef<GameDesk>(); }
 GameDesk::GameDesk() : random(systemRandom()) {}
 
 // The lists release the cards, the players and the dummy cards; the layers (with the panels, signs
-// and number displays) go with the node's children.
+// and number displays) go with the node's children. The strong computer's thinking is waited for.
 GameDesk::~GameDesk() = default;
 
 void GameDesk::after(float delay, std::function<void()> fn) {

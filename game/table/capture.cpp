@@ -16,6 +16,7 @@
 #include "cards/Card.h"
 #include "panels/SelOnePanel.h"
 #include "players/Player.h"
+#include "rules/GameState.h"
 #include "table/GameDesk.h"
 
 using namespace engine;
@@ -165,6 +166,10 @@ bool GameDesk::chooseOneOfTwo(Card* self, int month, bool forOut, Card*& chosen)
         return false;
     }
     chosen = a;
+    if (strongPlays()) {
+        rules::Question q = forOut ? rules::Question::OutChoice : rules::Question::OpenChoice;
+        if (strongAnswer(int(q), 0, a->id, b->id) == 1) chosen = b;
+    }
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "panels/GoStopPanel.h"
 #include "panels/UsePiPanel.h"
 #include "players/Player.h"
+#include "rules/GameState.h"
 #include "table/GameDesk.h"
 
 using namespace engine;
@@ -156,8 +157,13 @@ void GameDesk::checkJunJu() {
             if (usePiPanel) usePiPanel->show();
             return;
         }
-        // The computer always counts it as double junk.
+        // The classic computer always counts it as double junk; the strong one may keep it an animal,
+        // settled as the human's No is, without a sound.
         p->mumDecided = true;
+        if (strongPlays() && strongAnswer(int(rules::Question::September), 1) == 0) {
+            afterCheckJunJu();
+            return;
+        }
         float d = septemberToSkin(0, 0.1f);
         after(d, [this, p] {
             p->reorderSkinCard();
@@ -218,7 +224,9 @@ void GameDesk::afterCheckJunJu() {
             if (goStopPanel) goStopPanel->show();
             return;
         }
-        if (players.at(1)->getCardPoints() > 4) {
+        bool goOn = players.at(1)->getCardPoints() <= 4;
+        if (strongPlays()) goOn = strongAnswer(int(rules::Question::GoStop), goOn ? 1 : 0) == 1;
+        if (!goOn) {
             stop();
             return;
         }
