@@ -1,10 +1,13 @@
 #include "Desktop.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -39,6 +42,22 @@ void warmUpFonts(int language) {
     std::string sample = "AZaz09 -+:,.!?%";
     sample += language == 3 ? "\u70b9\u3042" : language >= 1 && language <= 2 ? "\u70b9\u6578" : language == 4 ? "\uc810" : "";
     FontSystem::instance().layout(sample, "Arial", 40, 0, TextHAlignment::LEFT);
+}
+
+// Why the file at `path` cannot be opened for writing, or nothing: tried for real (a file made for the
+// try is removed again, an existing one is left as it is), as a folder may refuse what its permissions
+// allow (a read-only or virtual file system).
+std::string fileCannotBeOpened(const std::string& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink(path.c_str());
+        return {};
+    }
+    if (errno == EEXIST) fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    return {};
 }
 
 }  // namespace
@@ -87,8 +106,19 @@ int runDesktop(const std::string& programPath, const std::vector<std::string>& a
         }
     }
     if (!o.screenshot.empty()) {
-        if (std::string why = newFileProblem(o.screenshot, /*pipesRefused=*/true); !why.empty()) {
+        std::string why = newFileProblem(o.screenshot, /*pipesRefused=*/true);
+        if (why.empty()) why = fileCannotBeOpened(o.screenshot);
+        if (!why.empty()) {
             std::fprintf(stderr, "gostop: cannot write the screenshot '%s': %s\n", o.screenshot.c_str(), why.c_str());
+            return 2;
+        }
+    }
+    if (!o.dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(o.dataDir, ec);
+        if (!ec && !std::filesystem::is_directory(o.dataDir, ec)) ec = std::make_error_code(std::errc::not_a_directory);
+        if (ec) {
+            std::fprintf(stderr, "gostop: cannot make the data folder '%s': %s\n", o.dataDir.c_str(), ec.message().c_str());
             return 2;
         }
     }

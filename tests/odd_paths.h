@@ -95,6 +95,7 @@ inline std::vector<OddPath> folderPaths() {
         {"APipe", "{tmp}/fifo", "it is not a folder"},
         {"ADevice", "/dev/null", "it is not a folder"},
         {"InsideADevice", "/dev/null/x", "'/dev/null' is not a folder"},
+        {"CannotBeMade", "/sys/newthing", "Operation not permitted"},  // looks writable, refuses a folder
     };
 }
 
@@ -111,6 +112,7 @@ inline std::vector<OddPath> newFilePaths(const std::string& pipe) {
         {"InAMissingFolder", "{tmp}/missing/x", "/missing' does not exist"},
         {"APipeNobodyReads", "{tmp}/fifo", pipe},
         {"InsideADevice", "/dev/null/x", "'/dev/null' is not a folder"},
+        {"CannotBeMade", "/sys/newthing", "Permission denied"},  // looks writable, refuses a file
     };
 }
 

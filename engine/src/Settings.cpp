@@ -8,6 +8,7 @@
 //                            where the file system has no links)
 //   settings.json.bad        the last file that could not be read or parsed, or that held damaged values,
 //                            kept for the player to inspect
+//   settings.json.bak.bad    the last backup with damaged values that was loaded in the file's place
 //   settings.json.tmp.*      a write in progress; left behind only by a crash, removed at the next load
 //
 // Write order: temp file written and fsync'ed → old file linked as the backup → temp renamed over the
@@ -28,10 +29,12 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -261,6 +264,15 @@ using Json = nlohmann::json;
 using Values = std::map<std::string, std::variant<int, bool>>;
 using RawValues = std::map<std::string, std::string>;
 
+// A parsed settings file: the JSON value, each top-level member's value as the file writes it (the text
+// that keys the application did not declare are written back with), and the members holding a number
+// too large for a double, which the JSON library refuses: they are read as 0 and count as damaged.
+struct Doc {
+    Json json;
+    RawValues text;
+    std::set<std::string> tooLarge;
+};
+
 // A whole number in the int range, from a JSON number (3.0 included). A boolean is not a number.
 bool wholeInt(const Json& v, int& out) {
     if (v.is_number_unsigned()) {
@@ -295,7 +307,8 @@ std::string kindOf(const Json& v) {
     case Json::value_t::number_float: {
         const double d = v.get<double>();
         if (d != std::trunc(d)) return "a fraction";
-        return "a number outside the int range";
+        int i = 0;
+        return wholeInt(v, i) ? "a number" : "a number outside the int range";
     }
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned: {
@@ -306,14 +319,19 @@ std::string kindOf(const Json& v) {
     }
 }
 
-// A declared key's value, or false with what is wrong with it.
-bool checkValue(const SettingKey& key, const Json& v, std::variant<int, bool>& out, std::string& why) {
+// A declared key's value `v` in `doc`, or false with what is wrong with it.
+bool checkValue(const SettingKey& key, const Doc& doc, const Json& v, std::variant<int, bool>& out, std::string& why) {
+    if (doc.tooLarge.count(key.name)) {
+        why = "a number too large";
+        return false;
+    }
     if (key.type == SettingKey::Type::Boolean) {
         if (v.is_boolean()) {
             out = v.get<bool>();
             return true;
         }
         why = kindOf(v);
+        if (why == "a number" || why == "a number outside the int range") why = "a number where true or false is wanted";
         return false;
     }
     int i = 0;
@@ -339,10 +357,11 @@ struct Repair {
 };
 
 // Takes the values of the parsed file `doc` into `values` (declared keys and whole numbers or booleans
-// of undeclared ones) and `raw` (other values of undeclared keys, as JSON text). Damaged declared keys
-// are taken from `fallback` (the parsed backup, or null) when good there, a group only when all of its
-// keys are; otherwise they are left out, so their defaults apply.
-Repair takeValues(const SettingsSchema& schema, const Json& doc, const Json* fallback, Values& values, RawValues& raw) {
+// of undeclared ones) and `raw` (every undeclared key, with its value's text as the file holds it).
+// Damaged declared keys are taken from `fallback` (the parsed backup, or null) when good there, a group
+// only when all of its keys are; otherwise they are left out, so their defaults apply. A group the file
+// holds only in part counts as damaged: its missing keys are named so.
+Repair takeValues(const SettingsSchema& schema, const Doc& doc, const Doc* fallback, Values& values, RawValues& raw) {
     values.clear();
     raw.clear();
     Repair r;
@@ -352,30 +371,41 @@ Repair takeValues(const SettingsSchema& schema, const Json& doc, const Json* fal
         return nullptr;
     };
     std::vector<const SettingKey*> damaged;
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
+    for (auto it = doc.json.begin(); it != doc.json.end(); ++it) {
         const Json& v = it.value();
         const SettingKey* key = declared(it.key());
         if (!key) {
+            auto text = doc.text.find(it.key());
+            raw[it.key()] = text != doc.text.end() ? text->second : v.dump(-1, ' ', false, Json::error_handler_t::replace);
             int i = 0;
+            if (doc.tooLarge.count(it.key())) continue;
             if (v.is_boolean()) values[it.key()] = v.get<bool>();
             else if (wholeInt(v, i)) values[it.key()] = i;
-            else raw[it.key()] = v.dump(-1, ' ', false, Json::error_handler_t::replace);
             continue;
         }
         std::variant<int, bool> value;
         std::string why;
-        if (checkValue(*key, v, value, why)) {
+        if (checkValue(*key, doc, v, value, why)) {
             values[it.key()] = value;
         } else {
             r.damaged.push_back("\"" + it.key() + "\" (" + why + ")");
             damaged.push_back(key);
         }
     }
+    for (const SettingKey& key : schema) {
+        if (key.group == 0 || doc.json.contains(key.name)) continue;
+        const bool partly = std::any_of(schema.begin(), schema.end(), [&](const SettingKey& k) {
+            return k.group == key.group && doc.json.contains(k.name);
+        });
+        if (!partly) continue;
+        r.damaged.push_back("\"" + key.name + "\" (missing)");
+        damaged.push_back(&key);
+    }
     auto goodInFallback = [&](const SettingKey& key, std::variant<int, bool>& value) {
         if (!fallback) return false;
-        auto it = fallback->find(key.name);
+        auto it = fallback->json.find(key.name);
         std::string why;
-        return it != fallback->end() && checkValue(key, *it, value, why);
+        return it != fallback->json.end() && checkValue(key, *fallback, *it, value, why);
     };
     std::vector<int> groupsDone;
     for (const SettingKey* key : damaged) {
@@ -414,14 +444,102 @@ std::string repairText(const Repair& r, const std::string& backup) {
     return s;
 }
 
-bool parseObject(const std::string& text, Json& doc) {
-    doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    return !doc.is_discarded() && doc.is_object();
+// True when the number written as `token` is beyond the range of a double. The same conversion as the
+// JSON library's (strtod, with the locale's decimal point), so that the two agree on every number.
+bool numberTooLarge(std::string token) {
+    const lconv* loc = std::localeconv();
+    const char point = loc && loc->decimal_point && *loc->decimal_point ? *loc->decimal_point : '.';
+    std::replace(token.begin(), token.end(), '.', point);
+    return std::isinf(std::strtod(token.c_str(), nullptr));
+}
+
+// The key a member's name token (a JSON string with its quotes) stands for.
+bool keyOf(const std::string& token, std::string& key) {
+    const Json k = Json::parse(token, nullptr, /*allow_exceptions=*/false);
+    if (!k.is_string()) return false;
+    key = k.get<std::string>();
+    return true;
+}
+
+// Walks the tokens of `text` (not yet known to be valid JSON: the library judges that afterwards). Notes
+// each top-level member's value text into doc.text, and gives `readable`: the text with every number
+// too large for a double written as "0" padded with spaces (the same length), which the library reads.
+void scanMembers(const std::string& text, Doc& doc, std::string& readable) {
+    readable = text;
+    const std::size_t n = text.size();
+    int depth = 0;
+    std::size_t lastEnd = 0, valueStart = 0, keyStart = 0, keyEnd = 0;
+    enum class Member { None, Key, Colon, Value } member = Member::None;
+    bool expectKey = false, valueTooLarge = false;
+    auto finishMember = [&] {
+        std::string key;
+        if (member == Member::Value && keyOf(text.substr(keyStart, keyEnd - keyStart), key)) {
+            // (a key written twice holds its last value, as the library reads it)
+            doc.text[key] = text.substr(valueStart, lastEnd - valueStart);
+            if (valueTooLarge) doc.tooLarge.insert(key);
+            else doc.tooLarge.erase(key);
+        }
+        member = Member::None;
+    };
+    for (std::size_t i = 0; i < n;) {
+        const char c = text[i];
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        if (depth == 1 && member == Member::Colon) {
+            member = Member::Value;
+            valueStart = start;
+            valueTooLarge = false;
+        }
+        if (c == '"') {
+            for (++i; i < n && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+            i = std::min(i + 1, n);
+            if (depth == 1 && expectKey) {
+                expectKey = false;
+                member = Member::Key;
+                keyStart = start;
+                keyEnd = i;
+            }
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            while (i < n && (text[i] == '-' || text[i] == '+' || text[i] == '.' || text[i] == 'e' || text[i] == 'E' ||
+                             (text[i] >= '0' && text[i] <= '9')))
+                ++i;
+            if (numberTooLarge(text.substr(start, i - start))) {
+                if (depth == 1 && member == Member::Value && valueStart == start) valueTooLarge = true;
+                readable.replace(start, i - start, "0" + std::string(i - start - 1, ' '));
+            }
+        } else {
+            ++i;
+            if (c == '{' || c == '[') {
+                if (++depth == 1) expectKey = c == '{';
+            } else if (c == '}' || c == ']') {
+                if (depth == 1) finishMember();
+                --depth;
+            } else if (c == ':' && depth == 1 && member == Member::Key) {
+                member = Member::Colon;
+            } else if (c == ',' && depth == 1) {
+                finishMember();
+                expectKey = true;
+            }
+        }
+        lastEnd = i;
+    }
+}
+
+// Parses a settings file's text; false when it is not a JSON object.
+bool parseObject(const std::string& text, Doc& doc) {
+    doc = Doc{};
+    std::string readable;
+    scanMembers(text, doc, readable);
+    doc.json = Json::parse(readable, nullptr, /*allow_exceptions=*/false);
+    return !doc.json.is_discarded() && doc.json.is_object();
 }
 
 // Reads and parses a backup file. False with the reason, an empty one when there is no backup.
-bool readBackup(const std::string& path, Json& doc, std::string& why) {
-    std::string text;
+bool readBackup(const std::string& path, Doc& doc, std::string& why, std::string& text) {
     why.clear();
     const ReadResult read = readFile(path, text, why);
     if (read == ReadResult::Missing) why.clear();
@@ -448,12 +566,13 @@ bool Settings::parse(const std::string& text, std::map<std::string, std::variant
                      std::vector<std::string>& dropped) {
     out.clear();
     dropped.clear();
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded() || !doc.is_object()) return false;
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
+    Doc doc;
+    if (!parseObject(text, doc)) return false;
+    for (auto it = doc.json.begin(); it != doc.json.end(); ++it) {
         const nlohmann::json& v = it.value();
         int i = 0;
-        if (v.is_boolean()) out[it.key()] = v.get<bool>();
+        if (doc.tooLarge.count(it.key())) dropped.push_back(it.key());
+        else if (v.is_boolean()) out[it.key()] = v.get<bool>();
         else if (wholeInt(v, i)) out[it.key()] = i;
         else dropped.push_back(it.key());
     }
@@ -470,33 +589,40 @@ bool plainKey(const std::string& key) {
 }
 
 std::string serialize(const Values& values, const RawValues& raw) {
-    // The common case written directly, exactly as the JSON library below writes it (two-space indent,
-    // keys in order); keys that would need escaping, and undeclared keys holding other values, go through
-    // the library.
-    if (!values.empty() && raw.empty() &&
-        std::all_of(values.begin(), values.end(), [](const auto& kv) { return plainKey(kv.first); })) {
-        std::string out = "{";
-        char number[16];
-        bool first = true;
-        for (const auto& [key, value] : values) {
-            out += first ? "\n  \"" : ",\n  \"";
-            first = false;
-            out += key;
-            out += "\": ";
-            if (const bool* b = std::get_if<bool>(&value)) {
-                out += *b ? "true" : "false";
-            } else {
-                const int n = std::snprintf(number, sizeof number, "%d", std::get<int>(value));
-                out.append(number, static_cast<std::size_t>(n));
-            }
+    // Written as the JSON library writes an object (two-space indent, keys in order), the keys of `raw`
+    // (undeclared, not set since) with their values' text as the file held it.
+    if (values.empty() && raw.empty()) return "{}\n";
+    std::string out = "{";
+    char number[16];
+    bool first = true;
+    auto writeKey = [&](const std::string& key) {
+        out += first ? "\n  " : ",\n  ";
+        first = false;
+        if (plainKey(key)) out += "\"" + key + "\"";
+        else out += Json(key).dump(-1, ' ', false, Json::error_handler_t::replace);
+        out += ": ";
+    };
+    auto v = values.begin();
+    auto r = raw.begin();
+    while (v != values.end() || r != raw.end()) {
+        if (r != raw.end() && (v == values.end() || r->first <= v->first)) {
+            writeKey(r->first);
+            out += r->second;
+            if (v != values.end() && v->first == r->first) ++v;
+            ++r;
+            continue;
         }
-        out += "\n}\n";
-        return out;
+        writeKey(v->first);
+        if (const bool* b = std::get_if<bool>(&v->second)) {
+            out += *b ? "true" : "false";
+        } else {
+            const int n = std::snprintf(number, sizeof number, "%d", std::get<int>(v->second));
+            out.append(number, static_cast<std::size_t>(n));
+        }
+        ++v;
     }
-    nlohmann::json doc = nlohmann::json::object();
-    for (const auto& [key, value] : values) std::visit([&, &k = key](auto v) { doc[k] = v; }, value);
-    for (const auto& [key, text] : raw) doc[key] = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    out += "\n}\n";
+    return out;
 }
 
 }  // namespace
@@ -531,8 +657,7 @@ std::string Settings::defaultFolder(const std::string& name) {
 void Settings::load() {
     values_.clear();
     raw_.clear();
-    badText_.clear();
-    badPending_ = false;
+    badCopies_.clear();
     mainIsGood_ = synced_ = false;
     std::string why;
     if (!makeFolder(folder_, why)) {
@@ -544,17 +669,20 @@ void Settings::load() {
     removeStaleTemps(folder_);
 
     const std::string file = filePath(), backup = file + ".bak", bad = file + ".bad";
-    std::string text;
+    std::string text, backupText;
     const ReadResult read = readFile(file, text, why);
-    Json doc, backupDoc;
+    Doc doc, backupDoc;
     std::string backupWhy;
-    // The backup alone: its damaged values take their defaults.
+    // The backup alone: its damaged values take their defaults, and it is kept as .bak.bad at the first
+    // save (the save after that replaces the backup).
     auto takeBackup = [&] {
         const Repair r = takeValues(schema_, backupDoc, nullptr, values_, raw_);
-        return r.damaged.empty() ? std::string() : " (" + repairText(r, backup) + ")";
+        if (r.damaged.empty()) return std::string();
+        badCopies_.emplace_back(std::string(kFileName) + ".bak.bad", backupText);
+        return " (" + repairText(r, backup) + "); the backup will be kept as " + backup + ".bad at the next save";
     };
     if (read == ReadResult::Missing) {
-        if (readBackup(backup, backupDoc, backupWhy)) {
+        if (readBackup(backup, backupDoc, backupWhy, backupText)) {
             outcome_ = "backup";
             const std::string note = takeBackup();
             warn(file + " is missing; loaded the backup " + backup + note);
@@ -577,11 +705,10 @@ void Settings::load() {
         }
         // Damaged values: from the backup where it holds them good. The file stays until the first
         // save, which keeps it as the .bad file and does not make it the backup.
-        const bool haveBackup = readBackup(backup, backupDoc, backupWhy);
+        const bool haveBackup = readBackup(backup, backupDoc, backupWhy, backupText);
         r = takeValues(schema_, doc, haveBackup ? &backupDoc : nullptr, values_, raw_);
         outcome_ = "repaired";
-        badText_ = text;
-        badPending_ = true;
+        badCopies_.emplace_back(std::string(kFileName) + ".bad", text);
         std::string note;
         if (!haveBackup && !r.toDefault.empty())
             note = backupWhy.empty() ? " (there is no backup)"
@@ -596,7 +723,7 @@ void Settings::load() {
     std::string moveWhy;
     const std::string moved = moveAside(file, bad, moveWhy) ? "moved it to " + bad
                                                             : "could not move it aside (" + moveWhy + ")";
-    if (readBackup(backup, backupDoc, backupWhy)) {
+    if (readBackup(backup, backupDoc, backupWhy, backupText)) {
         outcome_ = "backup";
         const std::string note = takeBackup();
         warn(file + " " + problem + "; " + moved + " and loaded the backup " + backup + note);
@@ -630,14 +757,15 @@ bool Settings::flush() {
         return fail("the folder " + folder_ + " cannot be opened: " + why);
     const int dir = folderFd_;
     const long pid = static_cast<long>(::getpid());
-    if (badPending_) {
-        // The file with damaged values, kept once for the player before anything replaces it.
-        badPending_ = false;
+    // The files with damaged values, kept once for the player before anything replaces them.
+    for (const auto& [name, text] : badCopies_) {
         std::string badWhy;
-        if (!keepBadCopy(dir, pid, badWhy))
-            warn("could not keep the damaged " + file + " as " + file + ".bad (" + badWhy + ")");
-        badText_.clear();
+        if (!keepBadCopy(dir, pid, name, text, badWhy)) {
+            const std::string damaged = joinPath(folder_, name.substr(0, name.size() - 4));  // without ".bad"
+            warn("could not keep the damaged " + damaged + " as " + joinPath(folder_, name) + " (" + badWhy + ")");
+        }
     }
+    badCopies_.clear();
     std::string temp;
     static const std::string tempPrefix = std::string(kFileName) + kTempInfix;
     if (!writeTemp(dir, tempPrefix.c_str(), pid, serialize(values_, raw_), temp, why)) return fail(why);
@@ -687,12 +815,11 @@ bool Settings::getBoolForKey(const std::string& key, bool defaultValue) const {
 
 bool Settings::hasKey(const std::string& key) const { return values_.count(key) != 0; }
 
-// Writes badText_ as settings.json.bad (replacing what is there) through a synced temp file.
-bool Settings::keepBadCopy(int dirFd, long pid, std::string& why) {
-    const std::string badName = std::string(kFileName) + ".bad";
+// Writes `text` as `badName` in the folder (replacing what is there) through a synced temp file.
+bool Settings::keepBadCopy(int dirFd, long pid, const std::string& badName, const std::string& text, std::string& why) {
     const std::string prefix = std::string(kFileName) + kBadTempInfix;
     std::string temp;
-    if (!writeTemp(dirFd, prefix.c_str(), pid, badText_, temp, why)) return false;
+    if (!writeTemp(dirFd, prefix.c_str(), pid, text, temp, why)) return false;
     if (::renameat(dirFd, temp.c_str(), dirFd, badName.c_str()) != 0) {
         // A rename cannot put a file over a folder: clear an old .bad folder first.
         if (::unlinkat(dirFd, badName.c_str(), 0) != 0) ::unlinkat(dirFd, badName.c_str(), AT_REMOVEDIR);

@@ -160,8 +160,15 @@ void GameDesk::getOldScore() {
     PlatformBridge* b = bridge();
     Settings* s = settings();
     if (!b || !s) return;
-    if (auto self = b->callStaticIntMethod(activityClass, "getSelfScore", "()I")) s->setIntegerForKey("score_1", *self);
-    if (auto enemy = b->callStaticIntMethod(activityClass, "getEnemyScore", "()I")) s->setIntegerForKey("score_0", *enemy);
+    const auto self = b->callStaticIntMethod(activityClass, "getSelfScore", "()I");
+    const auto enemy = b->callStaticIntMethod(activityClass, "getEnemyScore", "()I");
+    if (!self && !enemy) return;
+    // The two totals and the deal count are stored whole, in one save: a file holding only some of them
+    // is read as damaged.
+    Settings::Batch batch(*s);
+    s->setIntegerForKey("score_1", self ? *self : s->getIntegerForKey("score_1", 100000));
+    s->setIntegerForKey("score_0", enemy ? *enemy : s->getIntegerForKey("score_0", 100000));
+    s->setIntegerForKey("game_count", s->getIntegerForKey("game_count", 0));
 }
 
 void GameDesk::showInterstitial() { callActivity("showAdInterstitial"); }

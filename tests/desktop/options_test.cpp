@@ -69,6 +69,7 @@ namespace {
 struct DesktopOddPath {
     std::string option;
     oddpaths::OddPath odd;
+    int code = 2;  // 1: found only while running (the path itself looks good)
 };
 
 std::ostream& operator<<(std::ostream& o, const DesktopOddPath& p) { return o << p.option << " " << p.odd.name; }
@@ -77,6 +78,7 @@ std::vector<DesktopOddPath> desktopOddPaths() {
     std::vector<DesktopOddPath> all;
     for (const auto& odd : oddpaths::folderPaths()) all.push_back({"--data-dir", odd});
     for (const auto& odd : oddpaths::newFilePaths("it is a pipe or socket, not a file")) all.push_back({"--screenshot", odd});
+    all.push_back({"--screenshot", {"AFullDevice", "/dev/full", "No space left on device"}, 1});
     return all;
 }
 
@@ -88,14 +90,16 @@ TEST_P(DesktopOddPaths, AreNamedWithTheirReasonAndExitCodeTwo) {
     const std::string path = tmp.fill(GetParam().odd.path);
     std::vector<std::string> args = {GetParam().option, path};
     if (GetParam().option == "--screenshot") {
-        args.insert(args.end(), {"--at", "1", "--data-dir", tmp.path + "/dir"});
+        args.insert(args.end(), {"--at", "1"});
+        // (a run that goes on keeps its totals in a temporary folder of its own)
+        if (GetParam().code == 2) args.insert(args.end(), {"--data-dir", tmp.path + "/dir"});
     }
     const auto before = tmp.snapshot();
     testing::internal::CaptureStderr();
     int code = -1;
     EXPECT_NO_THROW(code = desktop::runDesktop("gostop", args));
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(code, 2);
+    EXPECT_EQ(code, GetParam().code);
     EXPECT_EQ(err.rfind("gostop: cannot ", 0), 0u) << err;
     EXPECT_NE(err.find("'" + path + "'"), std::string::npos) << "names the path: " << err;
     EXPECT_NE(err.find(tmp.fill(GetParam().odd.says)), std::string::npos) << err;

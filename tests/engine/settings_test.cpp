@@ -113,8 +113,11 @@ TEST(SettingsLoad, EveryKindOfFileGivesItsStatedOutcome) {
         {"a JSON number", mainAndBackup("42"), "backup", backup, true, "could not be parsed"},
         {"JSON null", mainAndBackup("null"), "backup", backup, true, "could not be parsed"},
         {"text after the object", mainAndBackup(kGood + "}"), "backup", backup, true, "could not be parsed"},
-        {"a number beyond any range", mainAndBackup("{\"coins\": 1e400}"), "backup", backup, true,
-         "could not be parsed"},
+        // A number beyond the range of a double is kept as it stands, like any other value of a key that
+        // is not declared; the rest of the file is read.
+        {"a number beyond any range",
+         mainAndBackup("{\"coins\": 1e400, \"sound\": true, \"list\": [-1e400], \"twice\": 1e999, \"twice\": 4}"),
+         "loaded", {{"sound", true}, {"twice", 4}}, false, ""},
         // Without a schema no key is declared: values that are not whole numbers or booleans are kept
         // (written back as they stand) but read as absent, in silence.
         {"undeclared keys of any value: kept, numbers and booleans readable",

@@ -167,7 +167,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadFiles{"GoodDataDirUnwritableLog",
                  {"--data-dir", "{tmp}/new/deeper", "--log", "/proc/gostop-sim-test.jsonl"},
                  "cannot write the log file"},
-        BadFiles{"MissingPictures", {"--resources", "{tmp}/dir"}, "pictures are missing: cannot read '"}),
+        BadFiles{"MissingPictures", {"--resources", "{tmp}/dir"}, "pictures are missing: cannot read '"},
+        // A log that cannot be written ends the run at its first flush, not after the deals asked for.
+        BadFiles{"LogOnAFullDevice", {"--rules-only", "--deals", "1000000000", "--log", "/dev/full"},
+                 "could not finish writing the log file '/dev/full': No space left on device"},
+        BadFiles{"ScriptedLogOnAFullDevice", {"--deals", "1000000", "--log", "/dev/full"}, "No space left on device"}),
     [](const ::testing::TestParamInfo<BadFiles>& info) { return std::string(info.param.name); });
 
 // Odd paths for every path option: exit code 2, the path and the reason named, nothing written, and
@@ -182,7 +186,9 @@ std::ostream& operator<<(std::ostream& o, const SimOddPath& p) { return o << p.o
 std::vector<SimOddPath> simOddPaths() {
     std::vector<SimOddPath> all;
     for (const auto& odd : oddpaths::folderPaths()) all.push_back({"--data-dir", odd});
-    for (const auto& odd : oddpaths::newFilePaths("No such device or address")) all.push_back({"--log", odd});
+    for (const auto& odd : oddpaths::newFilePaths("no process is reading the pipe")) all.push_back({"--log", odd});
+    // Found only when the log is written: the run's summary is not printed.
+    all.push_back({"--log", {"AFullDevice", "/dev/full", "could not finish writing the log file '/dev/full': No space left on device"}});
     const std::vector<oddpaths::OddPath> resources = {
         {"NameTooLong", "{tmp}/" + oddpaths::kLongName, oddpaths::kTooLong},
         {"PathTooLong", oddpaths::longPath(), oddpaths::kTooLong},

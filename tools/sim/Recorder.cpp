@@ -221,6 +221,8 @@ void Recorder::writeDeal(int result) {
     if (!log_) return;
     dealLine(line_, dealNumber, result, state());
     write();
+    // A log that cannot be written (a full disk) ends the run at the deal its first flush failed in.
+    if (std::ferror(log_)) summary_.aborted = true;
 }
 
 }  // namespace sim

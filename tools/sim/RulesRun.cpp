@@ -138,6 +138,8 @@ private:
         if (log_) {
             dealLine(line_, dealNumber, result, s);
             write();
+            // A log that cannot be written (a full disk) ends the run at the deal its first flush failed in.
+            if (std::ferror(log_)) summary_.aborted = true;
         }
     }
 
@@ -262,7 +264,7 @@ void runRulesOnly(const Options& options, Summary& summary, std::FILE* log, std:
     summary.taps["start"] = 1;
     auto lastProgress = wallStart;
     for (int deal = 0; deal < options.deals; ++deal) {
-        if (interruptSignal) break;
+        if (interruptSignal || summary.aborted) break;
         if (deal > 0) ++summary.taps["play again"];
         recorder.beginDeal(s);
         int result = rules::playDeal(s, draw, computer, human, &events, &listeners);

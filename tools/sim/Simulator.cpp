@@ -362,7 +362,8 @@ bool runSimulation(const Options& options, Summary& summary, std::ostream* progr
             if (!log) ::close(fd);
         }
         if (!log) {
-            std::string why = std::strerror(errno);
+            // A named pipe opened without waiting fails so when nothing has it open for reading.
+            std::string why = errno == ENXIO ? "no process is reading the pipe" : std::strerror(errno);
             std::error_code ec;
             for (const fs::path& p : made) fs::remove(p, ec);
             error = "cannot write the log file '" + options.logFile + "': " + why;
@@ -379,9 +380,16 @@ bool runSimulation(const Options& options, Summary& summary, std::ostream* progr
         auto run = std::make_unique<ScriptedRun>(options, summary, log);
         run->play(progress);
     }
-    if (log && std::fclose(log) != 0) {
-        error = "could not finish writing the log file '" + options.logFile + "'";
-        return false;
+    if (log) {
+        // The reason of the first failure: the last flush's, else the stream's (an earlier flush failed),
+        // else the close's.
+        int err = std::fflush(log) != 0 ? errno : 0;
+        if (!err && std::ferror(log)) err = EIO;
+        if (std::fclose(log) != 0 && !err) err = errno;
+        if (err) {
+            error = "could not finish writing the log file '" + options.logFile + "': " + std::strerror(err);
+            return false;
+        }
     }
     return true;
 }

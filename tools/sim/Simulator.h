@@ -84,7 +84,7 @@ struct Summary {
     std::map<std::string, long long> monkeyCoverage;
     double virtualSeconds = 0;
     double wallSeconds = 0;
-    bool aborted = false;  // the run could not go on (the table got stuck)
+    bool aborted = false;  // the run could not go on (the table got stuck, or the log could not be written)
     bool interrupted = false;  // a rules-only run was stopped by a signal
     double averagePayment() const { return deals ? double(paid) / deals : 0; }
     double dealsPerSecond() const { return wallSeconds > 0 ? deals / wallSeconds : 0; }

@@ -5,12 +5,16 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <unistd.h>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -244,6 +248,70 @@ bool readRendererPixels(SDL_Renderer* renderer, int frameW, int frameH, void* ou
     return SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out, pitch) == 0;
 }
 
+// An SDL stream that collects what is written into a byte vector (hidden.unknown.data1), at the
+// position kept in hidden.unknown.data2.
+std::vector<unsigned char>& streamBytes(SDL_RWops* c) {
+    return *static_cast<std::vector<unsigned char>*>(c->hidden.unknown.data1);
+}
+std::size_t streamAt(SDL_RWops* c) { return reinterpret_cast<std::uintptr_t>(c->hidden.unknown.data2); }
+void setStreamAt(SDL_RWops* c, std::size_t at) { c->hidden.unknown.data2 = reinterpret_cast<void*>(std::uintptr_t(at)); }
+
+SDL_RWops* memoryWriter(std::vector<unsigned char>& bytes) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &bytes;
+    setStreamAt(rw, 0);
+    rw->size = [](SDL_RWops* c) -> Sint64 { return Sint64(streamBytes(c).size()); };
+    rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+        const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? Sint64(streamAt(c)) : Sint64(streamBytes(c).size());
+        if (base + offset < 0) return SDL_SetError("seek before the start");
+        setStreamAt(c, std::size_t(base + offset));
+        return base + offset;
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* c, const void* data, size_t size, size_t count) -> size_t {
+        std::vector<unsigned char>& b = streamBytes(c);
+        const std::size_t at = streamAt(c), n = size * count;
+        if (b.size() < at + n) b.resize(at + n);
+        if (n) std::memcpy(b.data() + at, data, n);
+        setStreamAt(c, at + n);
+        return count;
+    };
+    rw->close = [](SDL_RWops* c) -> int {
+        SDL_FreeRW(c);
+        return 0;
+    };
+    return rw;
+}
+
+// Writes `bytes` to the file at `path`, checking every write and the close. On failure a file made here
+// is removed again; `why` says what failed.
+bool writeWholeFile(const std::string& path, const std::vector<unsigned char>& bytes, std::string& why) {
+    bool made = true;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == EEXIST) {
+        made = false;
+        fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    }
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    int err = 0;
+    for (std::size_t done = 0; done < bytes.size() && !err;) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) err = n < 0 ? errno : EIO;
+        else done += std::size_t(n);
+    }
+    if (::close(fd) != 0 && !err) err = errno;
+    if (!err) return true;
+    why = std::strerror(err);
+    if (made) ::unlink(path.c_str());
+    return false;
+}
+
 }  // namespace
 
 bool Platform::savePng(const std::string& path) {
@@ -260,9 +328,17 @@ bool Platform::savePng(const std::string& path) {
         }
         own = true;
     }
-    bool ok = IMG_SavePNG(shot, path.c_str()) == 0;
+    // Encoded in memory, then written with every write and the close checked (a full disk shows there).
+    std::vector<unsigned char> png;
+    SDL_RWops* out = memoryWriter(png);
+    bool ok = out && IMG_SavePNG_RW(shot, out, 1) == 0;
     if (!ok) logWarning("cannot write %s: %s", path.c_str(), IMG_GetError());
     if (own) SDL_FreeSurface(shot);
+    if (ok) {
+        std::string why;
+        ok = writeWholeFile(path, png, why);
+        if (!ok) logWarning("cannot write the screenshot '%s': %s", path.c_str(), why.c_str());
+    }
     return ok;
 }
 

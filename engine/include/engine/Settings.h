@@ -11,14 +11,17 @@
 // The application hands the store its keys (a SettingsSchema: each key's type, range and group); the
 // store names no key of its own. A declared key whose value has the wrong type or is out of range is
 // damaged: a boolean, a string or a fraction is never read as a number (a whole number written as 3.0
-// still is), and a boolean key is good only as true or false. Keys of one group come from one file: if
-// any of them is damaged, all of them come from the backup when it holds all of them good, else all
-// take their defaults (are absent, so the getter's default applies). Other damaged keys are taken one by
-// one from the backup when good there, else their defaults. One line on stderr per load names every
-// damaged key and where its value came from. A file with damaged values stays in place; before the
-// first save of the run it is copied to "settings.json.bad", and that save does not make it the backup.
-// Keys the application did not declare are kept and written back as they stand (whatever JSON value
-// they hold; only whole numbers in the int range and booleans can be read through the getters).
+// still is), a boolean key is good only as true or false, and a number too large for a double damages
+// only its key (the rest of the file is read). Keys of one group come from one file: if any of them is
+// damaged, or missing while another one is there, all of them come from the backup when it holds all
+// of them good, else all take their defaults (are absent, so the getter's default applies). Other
+// damaged keys are taken one by one from the backup when good there, else their defaults. One line on
+// stderr per load names every damaged key and where its value came from. A file with damaged values
+// stays in place; before the first save of the run it is copied to "settings.json.bad", and that save
+// does not make it the backup. A backup with damaged values loaded in the main file's place is copied
+// to "settings.json.bak.bad" before the first save, as the save after that replaces the backup.
+// Keys the application did not declare are kept and written back as they stand, their values' text as
+// the file held it (only whole numbers in the int range and booleans can be read through the getters).
 //
 // A main file that is missing while a good backup exists (the bad file was moved aside and nothing was
 // saved since) loads the backup. A set that leaves the value as the file already holds it writes
@@ -33,6 +36,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -117,16 +121,16 @@ public:
 private:
     void load();
     bool set(const std::string& key, std::variant<int, bool> value);
-    bool keepBadCopy(int dirFd, long pid, std::string& why);
+    bool keepBadCopy(int dirFd, long pid, const std::string& badName, const std::string& text, std::string& why);
     bool openFolder(unsigned long long dev, unsigned long long ino, std::string& why);
     std::string folder_;
     std::string file_;  // folder_/settings.json
     SettingsSchema schema_;
     std::map<std::string, std::variant<int, bool>> values_;
-    std::map<std::string, std::string> raw_;  // undeclared keys holding other JSON values, as JSON text
+    std::map<std::string, std::string> raw_;  // undeclared keys, with their values' text as the file held it
     std::string outcome_;
-    std::string badText_;       // a loaded file with damaged values, to be kept as .bad at the first save
-    bool badPending_ = false;
+    // Loaded files with damaged values, to be kept at the first save: (name in the folder, text).
+    std::vector<std::pair<std::string, std::string>> badCopies_;
     bool mainIsGood_ = false;  // settings.json on disk is one we loaded or wrote (so it may become the backup)
     bool synced_ = false;      // settings.json on disk holds exactly values_
     int batchDepth_ = 0;        // open batches; sets only change values_ while above 0

@@ -78,21 +78,35 @@ const Used kDefaults = {{"score_0", 100000}, {"score_1", 100000},   {"game_count
                         {"have_read_old_score", false}};
 const std::vector<std::string> kTotals = {"score_0", "score_1", "game_count"};
 
-// Keys the game does not know, which must be written back as they stand.
-const json kUnknown = {{"extra", "kept as it is"}, {"nested", {{"list", {1, 2.5, nullptr}}}}, {"frac", 0.25}};
+// Keys the game does not know, which must be written back as they stand: each value's text as the file
+// holds it (numbers a rewrite would change included).
+const std::vector<std::pair<std::string, std::string>> kUnknown = {
+    {"extra", "\"kept as it is\""}, {"nested", "{\"list\": [1, 2.5, null, 1e400]}"}, {"frac", "0.25"},
+    {"whole", "3.0"}, {"big", "1e300"}, {"tenth", "1.10"}, {"long", "123456789012345678901234567890"},
+    {"huge", "-1e400"},
+};
+
+// A value the JSON library cannot hold (a number too large for a double): written into the file as this
+// text in place of the string "@text".
+const std::string kTextMark = "@text";
 
 std::string fileText(const Used& values, const std::string& key = "", const json* damaged = nullptr,
-                     bool unknown = true) {
-    json doc = unknown ? kUnknown : json::object();
+                     bool unknown = true, const std::string& damagedText = "") {
+    json doc = json::object();
     for (const auto& [k, v] : values) doc[k] = v;
     if (damaged) doc[key] = *damaged;
-    return doc.dump(2) + "\n";
+    std::string text = doc.dump(2) + "\n";
+    if (!damagedText.empty()) text.replace(text.find("\"" + kTextMark + "\""), kTextMark.size() + 2, damagedText);
+    if (unknown)
+        for (const auto& [k, v] : kUnknown) text.insert(1, "\n  \"" + k + "\": " + v + ",");
+    return text;
 }
 
 struct Damage {
     std::string name;
     json value;
     std::string says;  // the message's description of the value
+    std::string text = "";  // the value's text in the file, when the JSON library cannot hold it
 };
 
 // Every kind of damaged value for a key of this type and range.
@@ -101,8 +115,11 @@ std::vector<Damage> damagesFor(const engine::SettingKey& key) {
         {"a string", json("12"), "a string"}, {"null", json(nullptr), "null"},
         {"an object", json::object({{"a", 1}}), "an object"}, {"a list", json::array({1}), "a list"},
     };
+    d.push_back({"too large for a double", json(kTextMark), "a number too large", "1e400"});
+    d.push_back({"too small for a double", json(kTextMark), "a number too large", "-1e400"});
     if (key.type == engine::SettingKey::Type::Boolean) {
-        d.push_back({"a number", json(1), "a number"});
+        d.push_back({"a number", json(1), "a number where true or false is wanted"});
+        d.push_back({"a whole float", json(1.0), "a number where true or false is wanted"});
         d.push_back({"a fraction", json(0.5), "a fraction"});
         return d;
     }
@@ -123,6 +140,7 @@ struct Case {
     Used used;
     std::vector<std::string> says;  // in the one stderr line; empty: no line
     bool repaired = false;           // the main file held damaged values (kept as .bad at the first save)
+    bool backupKept = false;         // the backup, loaded in the file's place, held damaged values (.bak.bad)
 };
 
 std::vector<Case> cases() {
@@ -133,14 +151,14 @@ std::vector<Case> cases() {
             for (const char* backupKind : {"good", "damaged", "missing"}) {
                 Case c;
                 c.name = key.name + " is " + d.name + ", backup " + backupKind;
-                c.main = fileText(kMain, key.name, &d.value);
+                c.main = fileText(kMain, key.name, &d.value, true, d.text);
                 c.outcome = "repaired";
                 c.repaired = true;
                 c.used = kMain;
                 c.says = {"\"" + key.name + "\" (" + d.says};
                 const std::string bk = backupKind;
                 if (bk == "good") c.backup = fileText(kBackup, "", nullptr, false);
-                if (bk == "damaged") c.backup = fileText(kBackup, key.name, &d.value, false);
+                if (bk == "damaged") c.backup = fileText(kBackup, key.name, &d.value, false, d.text);
                 const bool fromBackup = bk == "good";
                 const Used& source = fromBackup ? kBackup : kDefaults;
                 if (grouped) {
@@ -166,12 +184,35 @@ std::vector<Case> cases() {
                        backup.dump(2), "repaired", kMain, {"\"score_1\" (a string)", "take their defaults"}, true});
         for (const std::string& k : kTotals) out.back().used[k] = kDefaults.at(k);
     }
+    // One of the group missing while the others are there: the group is damaged. None of it there (a file
+    // written before any deal) is a fresh start.
+    for (const std::string& gone : kTotals) {
+        for (const bool goodBackup : {true, false}) {
+            Used without = kMain;
+            without.erase(gone);
+            Case c{gone + " missing, backup " + (goodBackup ? "good" : "missing"), fileText(without),
+                   goodBackup ? std::optional<std::string>(fileText(kBackup, "", nullptr, false)) : std::nullopt,
+                   "repaired", kMain,
+                   {"\"" + gone + "\" (missing)", goodBackup ? "took \"score_0\", \"score_1\", \"game_count\" from the backup"
+                                                         : "\"score_0\", \"score_1\", \"game_count\" take their defaults"},
+                   true};
+            for (const std::string& k : kTotals) c.used[k] = (goodBackup ? kBackup : kDefaults).at(k);
+            out.push_back(c);
+        }
+    }
+    {
+        Used none = kMain;
+        for (const std::string& k : kTotals) none.erase(k);
+        Used used = kMain;
+        for (const std::string& k : kTotals) used[k] = kDefaults.at(k);
+        out.push_back({"none of the group", fileText(none), fileText(kBackup, "", nullptr, false), "loaded", used, {}});
+    }
     // Two damaged keys, one of the group and one alone: each named, each from where it came.
     {
-        json doc = json::parse(fileText(kMain));
+        Used doc = kMain;
         doc["game_count"] = -3;
         doc["language"] = 9;
-        Case c{"game_count and language damaged", doc.dump(2), fileText(kBackup, "", nullptr, false), "repaired", kMain,
+        Case c{"game_count and language damaged", fileText(doc), fileText(kBackup, "", nullptr, false), "repaired", kMain,
                {"\"game_count\" (-3, below 0), \"language\" (9, outside 0..4)",
                 "took \"score_0\", \"score_1\", \"game_count\", \"language\" from the backup"},
                true};
@@ -180,17 +221,17 @@ std::vector<Case> cases() {
     }
     // Whole numbers written as floats are still read; a file without damage is loaded in silence.
     {
-        json doc = json::parse(fileText(kMain));
+        Used doc = kMain;
         doc["score_0"] = 1000.0;
         doc["game_count"] = 30.0;
         doc["language"] = 2.0;
-        out.push_back({"whole floats", doc.dump(2), fileText(kBackup, "", nullptr, false), "loaded", kMain, {}});
+        out.push_back({"whole floats", fileText(doc), fileText(kBackup, "", nullptr, false), "loaded", kMain, {}});
         doc["score_0"] = -2147483648.0;
         doc["score_1"] = 2147483647;
         Used limits = kMain;
         limits["score_0"] = INT_MIN;
         limits["score_1"] = INT_MAX;
-        out.push_back({"totals at the int limits", doc.dump(2), std::nullopt, "loaded", limits, {}});
+        out.push_back({"totals at the int limits", fileText(doc), std::nullopt, "loaded", limits, {}});
     }
     // The file cannot be parsed, and the backup used instead holds damaged values: those take their
     // defaults (the group whole), the rest of the backup is used.
@@ -201,12 +242,14 @@ std::vector<Case> cases() {
         backup["language"] = "ja";
         out.push_back({"unparseable file, backup with a damaged language", std::string("{\"score_0\": 1"), backup.dump(2),
                        "backup", used, {"could not be parsed", "\"language\" (a string)", "\"language\" takes its default"}});
+        out.back().backupKept = true;
         Used totalsDefault = kBackup;
         for (const std::string& k : kTotals) totalsDefault[k] = kDefaults.at(k);
         backup = json::parse(fileText(kBackup, "", nullptr, false));
         backup["score_1"] = true;
         out.push_back({"file missing, backup with a boolean total", std::nullopt, backup.dump(2), "backup", totalsDefault,
                        {"is missing", "\"score_1\" (a boolean)", "take their defaults"}});
+        out.back().backupKept = true;
     }
     return out;
 }
@@ -251,7 +294,12 @@ TEST(SettingsSchema, EveryDamagedValueIsReplacedAndTheGoodBackupKept) {
             EXPECT_EQ(readBytes(t.file()), c.main);
             EXPECT_NE(err.find("kept as " + t.file(".bad") + " at the next save"), std::string::npos) << err;
         }
+        if (c.backupKept) {
+            EXPECT_NE(err.find("the backup will be kept as " + t.file(".bak.bad") + " at the next save"), std::string::npos)
+                << err;
+        }
         EXPECT_FALSE(fs::exists(t.file(".bad")) && c.repaired);
+        EXPECT_FALSE(fs::exists(t.file(".bak.bad")));
         EXPECT_EQ(readBytes(t.file(".bak")), c.backup);
 
         // The first save (as the launch's language write, of the value in use): the damaged file is
@@ -263,15 +311,16 @@ TEST(SettingsSchema, EveryDamagedValueIsReplacedAndTheGoodBackupKept) {
             EXPECT_EQ(readBytes(t.file(".bad")), c.main);
             EXPECT_EQ(readBytes(t.file(".bak")), c.backup);
         }
+        EXPECT_EQ(readBytes(t.file(".bak.bad")), c.backupKept ? c.backup : std::optional<std::string>());
         testing::internal::CaptureStderr();
         Settings again(t.path, schema);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(again.loadOutcome(), "loaded");
         EXPECT_EQ(json(usedBy(again)).dump(), json(c.used).dump());
         // Keys the game does not know are written back as they stand.
-        const json saved = json::parse(readBytes(t.file()).value_or("{}"));
+        const std::string saved = readBytes(t.file()).value_or("");
         if (c.main && c.main->find("kept as it is") != std::string::npos && c.outcome != "backup") {
-            for (const auto& [k, v] : kUnknown.items()) EXPECT_EQ(saved.value(k, json()), v) << k;
+            for (const auto& [k, v] : kUnknown) EXPECT_NE(saved.find("\n  \"" + k + "\": " + v), std::string::npos) << k;
         }
         // The second save refreshes the backup from the file the first one wrote, as ever.
         const std::string first = readBytes(t.file()).value_or("");
@@ -280,6 +329,7 @@ TEST(SettingsSchema, EveryDamagedValueIsReplacedAndTheGoodBackupKept) {
         if (c.repaired) {
             EXPECT_EQ(readBytes(t.file(".bad")), c.main) << "kept once, not replaced by a good file";
         }
+        EXPECT_EQ(readBytes(t.file(".bak.bad")), c.backupKept ? c.backup : std::optional<std::string>()) << "the backup's values kept";
     }
     EXPECT_GT(count, 7 * 3 * 5);
 }

@@ -264,7 +264,7 @@ TEST(OldTotals, AMissingMethodLeavesItsTotalAlone) {
     EXPECT_EQ(launch.selfCalls, 1);
     EXPECT_EQ(launch.desk()->players.at(1)->score, 5000);
     EXPECT_EQ(launch.desk()->players.at(0)->score, 100000);
-    EXPECT_FALSE(launch.app.getSettings()->hasKey("score_0"));
+    EXPECT_EQ(launch.app.getSettings()->getIntegerForKey("score_0", -1), 100000) << "stored with the other total";
     EXPECT_TRUE(launch.app.getSettings()->getBoolForKey("have_read_old_score", false));
 }
 
