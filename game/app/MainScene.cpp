@@ -1,5 +1,6 @@
 #include "app/MainScene.h"
 
+#include "app/GameApp.h"
 #include "table/GameDesk.h"
 
 using namespace engine;
@@ -8,7 +9,8 @@ RefPtr<MainScene> MainScene::create() { return makeRef<MainScene>(); }
 
 bool MainScene::init() {
     if (!Scene::init()) return false;
-    auto desk = GameDesk::create();
+    GameApp* app = GameApp::getInstance();
+    auto desk = GameDesk::create(app ? app->randomSource : RandomSource());
     if (!desk) return false;
     gameDesk = desk.get();
     addChild(desk);

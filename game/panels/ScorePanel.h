@@ -1,9 +1,35 @@
 // The result of a deal: won or lost, and the payment line by line, with play-again and close buttons.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "panels/Panel.h"
+
+// What the result panel shows of the finished deal: the winner's side, the base points, the winner's
+// Go calls, bombs and shakes, the penalty doublings that applied and the money that moved.
+struct ScoreSheet {
+    bool humanWon = false;
+    bool fourOfMonthEnd = false;  // the deal ended on four cards of a month in one hand
+    int baseScore = 0;            // with one point added for each of one or two Go calls
+    int goCount = 0, bombCount = 0, shakeCount = 0;
+    bool goBak = false, guangBak = false, piBak = false, meoungDda = false;
+    long long amount = 0;  // paid to the winner
+};
+
+// The table's side of the panel, wired when the table builds its screen.
+struct ScoreAnswers {
+    // The sheet of the last deal, read at every show; false when there is none to show.
+    std::function<bool(ScoreSheet&)> sheet;
+    // The play-again button: whether a deal is over (the button counts only then), and the next deal,
+    // started 0.22 s after the tap by an action on the panel.
+    std::function<bool()> dealOver;
+    std::function<void()> playAgain;
+    // Either button dismissed the panel (after play again's check; the advertisements go), then the
+    // close button's own part (the table's own again button comes up).
+    std::function<void()> dismissed;
+    std::function<void()> closed;
+};
 
 class ScorePanel : public Panel {
 public:
@@ -23,4 +49,5 @@ public:
     engine::MenuItemImage* playAgainButton = nullptr;
     engine::MenuItemImage* closeButton = nullptr;
     engine::Menu* menu = nullptr;
+    ScoreAnswers answers;
 };

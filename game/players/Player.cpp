@@ -34,7 +34,7 @@ bool Player::init() {
 }
 
 // A new deal: bomb dummies left in the hand leave the screen; lists, counters and first-turn flags are
-// cleared. The money total, index, table and scale stay.
+// cleared. The money total, index, seat and scale stay.
 void Player::reset() {
     for (Card* c : hand)
         if (c->isBomb() && c->getParent()) c->removeFromParent();

@@ -1,6 +1,6 @@
 // The table's life: creation, destruction and the timed call-back helper every group of operations
-// uses. The random source starts as the system's generator; the table's init takes the application's
-// source instead when one is set (tests and the simulator pass a seeded one).
+// uses. The random source starts as the system's generator; create takes the application's source
+// instead when one is handed over (tests and the simulator pass a seeded one).
 #include "table/GameDesk.h"
 
 #include "cards/Card.h"
@@ -16,7 +16,12 @@
 
 using namespace engine;
 
-RefPtr<GameDesk> GameDesk::create() { return makeRef<GameDesk>(); }
+RefPtr<GameDesk> GameDesk::create(RandomSource source) {
+    RefPtr<GameDesk> desk(new GameDesk());  // as makeRef, with the source in place before init
+    if (source) desk->random = std::move(source);
+    if (!desk->init()) return {};
+    return desk;
+}
 
 GameDesk::GameDesk() : random(systemRandom()) {}
 

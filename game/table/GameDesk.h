@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "cards/TouchGate.h"
 #include "engine/engine.h"
 #include "util/Random.h"
 
@@ -63,9 +64,11 @@ public:
     virtual void onDealFinished(int /*result*/) {}
 };
 
-class GameDesk : public engine::Layer {
+class GameDesk : public engine::Layer, public TouchGate {
 public:
-    static engine::RefPtr<GameDesk> create();
+    // `source`: the shuffle's random source (the application's; tests and the simulator pass a seeded
+    // one); empty for the system's generator.
+    static engine::RefPtr<GameDesk> create(RandomSource source = {});
     GameDesk();
     ~GameDesk() override;
     bool init() override;
@@ -78,6 +81,9 @@ public:
     // Used once, by the next shuffle.
     void stackDeck(std::vector<int> codesInDrawOrder) { stackedDeck = std::move(codesInDrawOrder); }
     void setObserver(GameObserver* o) { observer = o; }
+    // The gate of the human's touches on cards and the sound switch: a deal in play, the human's turn,
+    // no card in flight.
+    bool humanMayTouch() const override { return !touchLocked && gameState == 1 && turnPlayer == 1; }
 
     // --- state and deal ---
     void reset();
@@ -276,6 +282,9 @@ private:
     bool buildPlayingFace();
     // Building the data (deal.cpp): players, saved totals, the 50 cards; called by buildPlayingFace.
     void initData();
+    // Hands the players, panels and the sound switch what they need of the table (scene.cpp): the
+    // touch gate, the answer call-backs, the positions and counters of each player's seat.
+    void wireScreen();
     // Deal helpers (deal.cpp): a bonus card lying on the desk during the deal goes to the leader's skin
     // pile (z-order after orderDelay, move after moveDelay more); the replacement flips' continuation.
     void dealtBonusToLeader(Card* card, float orderDelay, float moveDelay);

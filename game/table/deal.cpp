@@ -8,7 +8,6 @@
 // 0.22 s start, or 0.24 s the first replacement flip when bonus cards were dealt to the desk.
 #include <algorithm>
 
-#include "app/GameApp.h"
 #include "cards/Card.h"
 #include "panels/ShowCardPanel.h"
 #include "players/Player.h"
@@ -36,13 +35,10 @@ bool isBonusMonth(int month) { return month == 13 || month == 14; }
 // --- building the data ----------------------------------------------------------------------------
 
 void GameDesk::initData() {
-    if (GameApp* app = GameApp::getInstance(); app && app->randomSource) random = app->randomSource;
-
     for (int i = 0; i < 2; ++i) {
         auto player = Player::create();
         if (!player) continue;
         player->index = i;
-        player->desk = this;
         players.pushBack(player.get());
     }
 
@@ -64,6 +60,7 @@ void GameDesk::initData() {
         auto card = Card::create();
         if (!card) continue;
         card->id = cardIdTable[i];
+        card->touchGate = this;
         allCards.pushBack(card.get());
         cardLayer->addChild(card.get());
     }
