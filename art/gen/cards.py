@@ -6,9 +6,11 @@ bonus cards, the back and the bomb dummy in columns 0..3.
 """
 import math
 
+import cairo
+
 import motifs as M
-from common import (PAL, ellipse, fancy_text, fill_stroke, new_surface, poly, rgrad,
-                    rounded_rect, set_rgb, simple_text, star_path, to_pil, vgrad)
+from common import (PAL, ellipse, fancy_text, fill_stroke, font, new_surface, poly, rgrad,
+                    rounded_rect, set_rgb, simple_text, star_path, text_extent, to_pil, vgrad)
 
 CW, CH = 118, 182
 BORDER = 3.0          # the red of the back shows as a thin rim around every face
@@ -159,64 +161,126 @@ def ribbon(ctx, cid):
     ctx.restore()
 
 
+# The corner index: the month number over a kind mark, on a small cream plate in the
+# card's top-left corner.  It keeps inside the first INDEX_W pixels across, the part of a
+# card that still shows when the next desk card of its month lies 30 px further right
+# (and so also in the piles, fanned 40 px apart); the hint arrow keeps to its right.
+INDEX_X, INDEX_Y, INDEX_W, INDEX_H = 3.5, 3.5, 27.0, 62.0
+NUMERAL_H = 26.0      # ink height of the month number
+MARK_H = 24.0         # height of the kind mark
+NUMERAL_FONT = 'Liberation Sans Narrow'
+
+
+def numeral(ctx, text, cx, top, height, max_w, color):
+    """The month number, its ink exactly `height` tall, squeezed across to fit max_w."""
+    font(ctx, NUMERAL_FONT, 40, True)
+    xb, yb, w, h, _ = text_extent(ctx, text)
+    k = height / h
+    sx = min(k, max_w / w)
+    ctx.save()
+    ctx.translate(cx - w * sx / 2 - xb * sx, top - yb * k)
+    ctx.scale(sx, k)
+    ctx.new_path()
+    ctx.move_to(0, 0)
+    ctx.text_path(text)
+    ctx.restore()
+    ctx.set_line_join(cairo.LINE_JOIN_ROUND)
+    set_rgb(ctx, PAL['cream'])
+    ctx.set_line_width(2.4)
+    ctx.stroke_preserve()
+    set_rgb(ctx, color)
+    ctx.fill()
+    ctx.new_path()
+
+
+def diamond(ctx, cx, cy, rx, ry):
+    ctx.new_path()
+    poly(ctx, [(cx, cy - ry), (cx + rx, cy), (cx, cy + ry), (cx - rx, cy)])
+
+
 def kind_mark(ctx, cid, cx, cy):
-    """The small sign under the month number: what kind of card this is."""
+    """The sign under the month number, MARK_H tall: what kind of card this is.
+    light: red disc with 光; animal: gold star (orange for the three godori birds);
+    ribbon: a hanging ribbon in its set's colour (red with writing, red with a green
+    band for grass, blue, banded for December); junk: a grey diamond; junk worth
+    more (double junk, the bonus cards): a gold diamond with its value."""
     kind = KIND.get(cid)
-    if cid in (0xD0, 0xE0):
-        simple_text(ctx, '+', cx, cy, 'Noto Sans CJK KR', 12, PAL['red_dark'])
-        return
-    if kind == LIGHT:
-        ellipse(ctx, cx, cy, 5.2, 5.2)
+    half = MARK_H / 2
+    if cid in (0xD0, 0xE0) or cid in DOUBLE_JUNK:
+        value = {0xD0: 2, 0xE0: 3}.get(cid, 2)
+        diamond(ctx, cx, cy, 12.5, half)
+        ctx.set_source(rgrad(cx - 3, cy - 4, 1, 13, [(0, PAL['gold_light']), (1, PAL['gold'])]))
+        ctx.fill_preserve()
+        set_rgb(ctx, PAL['red_dark'])
+        ctx.set_line_width(1.6)
+        ctx.stroke()
+        simple_text(ctx, str(value), cx, cy + 0.5, 'Liberation Sans', 15, PAL['red_dark'])
+    elif kind == LIGHT:
+        ellipse(ctx, cx, cy, half, half)
         set_rgb(ctx, PAL['crimson'])
-        ctx.fill()
-        simple_text(ctx, '光', cx, cy, 'Noto Sans CJK KR', 7, PAL['white'])
+        ctx.fill_preserve()
+        set_rgb(ctx, PAL['red_dark'])
+        ctx.set_line_width(1.2)
+        ctx.stroke()
+        simple_text(ctx, '光', cx, cy, 'Noto Sans CJK KR', 15, PAL['white'])
     elif kind == STRIP:
+        w, h = 14.0, MARK_H
+        x0, y0 = cx - w / 2, cy - h / 2
         ctx.new_path()
-        poly(ctx, [(cx - 2.8, cy - 6), (cx + 2.8, cy - 6), (cx + 2.8, cy + 6), (cx, cy + 4), (cx - 2.8, cy + 6)])
+        poly(ctx, [(x0, y0), (x0 + w, y0), (x0 + w, y0 + h), (cx, y0 + h - 5), (x0, y0 + h)])
         if cid in BLUE:
             set_rgb(ctx, PAL['blue'])
-        elif cid == 0xC3:
-            set_rgb(ctx, PAL['purple'])
         else:
             set_rgb(ctx, PAL['crimson'])
-        ctx.fill()
-        if cid in RED_POETRY:
-            ctx.new_path()
-            ctx.move_to(cx, cy - 4)
-            ctx.line_to(cx, cy + 1)
-            set_rgb(ctx, PAL['ink'])
-            ctx.set_line_width(1)
-            ctx.stroke()
+        ctx.fill_preserve()
+        ctx.save()
+        ctx.clip()
+        if cid == 0xC3:
+            for i, c in enumerate((PAL['yellow'], PAL['blue'], PAL['green'])):
+                ctx.rectangle(x0, y0 + 2 + i * 7, w, 3.5)
+                set_rgb(ctx, c)
+                ctx.fill()
+        elif cid in GRASS:
+            ctx.rectangle(x0, y0, w, 7)
+            set_rgb(ctx, PAL['green'])
+            ctx.fill()
+        elif cid in RED_POETRY or cid in BLUE:
+            for i in range(2):
+                ctx.rectangle(cx - 1.6, y0 + 4 + i * 8, 3.2, 5)
+                set_rgb(ctx, PAL['ink'] if cid in RED_POETRY else PAL['white'])
+                ctx.fill()
+        ctx.restore()
+        ctx.new_path()
+        poly(ctx, [(x0, y0), (x0 + w, y0), (x0 + w, y0 + h), (cx, y0 + h - 5), (x0, y0 + h)])
+        set_rgb(ctx, PAL['blue_dark'] if cid in BLUE else PAL['red_dark'])
+        ctx.set_line_width(1.2)
+        ctx.stroke()
     elif kind == POINT:
-        star_path(ctx, cx, cy + 0.5, 6, 2.6)
+        star_path(ctx, cx, cy + 1.4, half + 0.8, 5.4)
         set_rgb(ctx, PAL['gold'] if cid not in BIRDS else PAL['orange'])
         ctx.fill_preserve()
         set_rgb(ctx, PAL['ink'])
-        ctx.set_line_width(0.7)
+        ctx.set_line_width(1.2)
         ctx.stroke()
-        if cid == 0x91:
-            # the sake cup may be counted as double junk
-            simple_text(ctx, '2', cx + 6, cy + 5, 'Noto Sans CJK KR', 6.5, PAL['red_dark'])
     else:
-        if cid in DOUBLE_JUNK:
-            simple_text(ctx, '2', cx, cy, 'Noto Sans CJK KR', 10, PAL['red_dark'])
-        else:
-            ellipse(ctx, cx, cy, 2.2, 2.2)
-            set_rgb(ctx, PAL['grey'])
-            ctx.fill()
+        diamond(ctx, cx, cy, 10, half)
+        set_rgb(ctx, PAL['grey'])
+        ctx.fill_preserve()
+        set_rgb(ctx, PAL['ink_soft'])
+        ctx.set_line_width(1.2)
+        ctx.stroke()
 
 
-def corner_index(ctx, cid, month_label):
-    x, y, w, h = 5.5, 5.5, 19, 33
-    rounded_rect(ctx, x, y, w, h, 4)
-    set_rgb(ctx, PAL['cream'], 0.94)
+def corner_index(ctx, cid, month_label, label_color=None):
+    x, y, w, h = INDEX_X, INDEX_Y, INDEX_W, INDEX_H
+    rounded_rect(ctx, x, y, w, h, 5)
+    set_rgb(ctx, PAL['cream'], 0.9)
     ctx.fill_preserve()
     set_rgb(ctx, PAL['red_dark'])
-    ctx.set_line_width(0.9)
+    ctx.set_line_width(1.0)
     ctx.stroke()
-    size = 12.5 if len(month_label) == 1 else 10.5
-    simple_text(ctx, month_label, x + w / 2, y + 9, 'Liberation Sans', size, PAL['ink'])
-    kind_mark(ctx, cid, x + w / 2, y + 23.5)
+    numeral(ctx, month_label, x + w / 2, y + 3, NUMERAL_H, w - 3, label_color or PAL['ink'])
+    kind_mark(ctx, cid, x + w / 2, y + h - 3 - MARK_H / 2)
 
 
 # ---------------------------------------------------------------- month scenes
@@ -374,9 +438,9 @@ def draw_bonus(ctx, value):
         set_rgb(ctx, PAL['gold_dark'])
         ctx.set_line_width(1)
         ctx.stroke()
-    fancy_text(ctx, 'BONUS', cx, 44, 'Liberation Sans', 15, PAL['red_dark'], outline=PAL['cream'], outline_w=1.5)
+    fancy_text(ctx, 'BONUS', cx + 14, 44, 'Liberation Sans', 15, PAL['red_dark'], outline=PAL['cream'], outline_w=1.5)
     ctx.restore()
-    corner_index(ctx, 0xD0 if value == 2 else 0xE0, str(value))
+    corner_index(ctx, 0xD0 if value == 2 else 0xE0, f'+{value}', PAL['crimson'])
     face_clip(ctx)
     set_rgb(ctx, PAL['red_dark'], 0.6)
     ctx.set_line_width(0.6)

@@ -6,8 +6,8 @@ words (with a romanised line under them) and numerals.
 import math
 
 import motifs as M
-from common import (PAL, ellipse, fancy_text, glow, mix, new_surface, poly, rgrad,
-                    rounded_rect, set_rgb, simple_text, star_path, to_pil, vgrad)
+from common import (PAL, ellipse, fancy_text, font, glow, mix, new_surface, poly, rgrad,
+                    rounded_rect, set_rgb, simple_text, star_path, text_extent, to_pil, vgrad)
 from PIL import Image
 
 KO = 'Noto Sans CJK KR'
@@ -45,14 +45,42 @@ def sparkles(ctx, pts, phase):
         ctx.fill()
 
 
+CAPTION_H = 26.0      # ink height of the capitals of a sign's Latin caption
+
+
+def caption(ctx, text, cx, cy, fill, outline, outline_w=2.5, max_w=None):
+    """The Latin line of a sign, its capitals CAPTION_H tall, centred on (cx, cy) and
+    squeezed across when it would be wider than max_w: it is the line every player
+    reads, whatever the interface language."""
+    font(ctx, LATIN, 40, True)
+    _, yb, _, h, _ = text_extent(ctx, 'H')
+    k = CAPTION_H / h
+    xb, _, w, _, _ = text_extent(ctx, text)
+    sx = k if max_w is None else min(k, max_w / w)
+    ctx.save()
+    ctx.translate(cx - w * sx / 2 - xb * sx, cy - CAPTION_H / 2 - yb * k)
+    ctx.scale(sx, k)
+    ctx.new_path()
+    ctx.move_to(0, 0)
+    ctx.text_path(text)
+    ctx.restore()
+    set_rgb(ctx, outline)
+    ctx.set_line_width(outline_w * 2)
+    ctx.stroke_preserve()
+    set_rgb(ctx, fill)
+    ctx.fill()
+    ctx.new_path()
+
+
 # ---------------------------------------------------------------- lights
 def lights_sign(count):
     w, h = 440, 180
     surf, ctx = new_surface(w, h)
     banner(ctx, 30, 20, w - 60, 118, (PAL['red_light'], PAL['red_dark']))
     fill = vgrad(30, 140, [(0, (1, 0.98, 0.78)), (0.6, PAL['gold']), (1, PAL['orange'])])
-    fancy_text(ctx, f'{count}光', w / 2, 78, KO_SERIF, 92, fill, outline=PAL['red_dark'], outline_w=5,
-               outline2=PAL['cream'], outline2_w=8, max_w=w - 120, shadow=(0, 5, (0, 0, 0), 0.45))
+    fancy_text(ctx, f'{count}光', w / 2, 60, KO_SERIF, 64, fill, outline=PAL['red_dark'], outline_w=4,
+               outline2=PAL['cream'], outline2_w=7, max_w=w - 120, shadow=(0, 4, (0, 0, 0), 0.45))
+    caption(ctx, f'{count} BRIGHTS', w / 2, 113, PAL['gold_light'], PAL['red_dark'], max_w=w - 110)
     # one sun per light
     for k in range(count):
         x = w / 2 + (k - (count - 1) / 2) * 34
@@ -110,10 +138,10 @@ def ribbon_sign(name):
                 swing = (0.18, -0.12, 0.06, 0.0)[f] * (1 if k % 2 else -1)
                 small_ribbon(ctx, fw / 2 + (k - 1) * 46, 54, rcol, -0.25 + k * 0.25 + swing, writing)
         banner(ctx, 26, 72, fw - 52, 100, body)
-        fancy_text(ctx, word, fw / 2, 112, KO, 58, PAL['white'], outline=mix(body[1], (0, 0, 0), 0.3),
+        fancy_text(ctx, word, fw / 2, 101, KO, 46, PAL['white'], outline=mix(body[1], (0, 0, 0), 0.3),
                    outline_w=4, shadow=(0, 4, (0, 0, 0), 0.5))
-        simple_text(ctx, roman, fw / 2, 152, LATIN, 16, PAL['gold_light'])
-        sparkles(ctx, [(40, 84, 12), (fw - 44, 90, 14), (fw - 70, 160, 10), (60, 158, 9)], f)
+        caption(ctx, roman, fw / 2, 148, PAL['gold_light'], mix(body[1], (0, 0, 0), 0.4), max_w=fw - 90)
+        sparkles(ctx, [(40, 84, 12), (fw - 44, 90, 14), (fw - 40, 156, 9), (40, 158, 8)], f)
         sheet.paste(to_pil(surf), (f * fw, 0))
     return sheet
 
@@ -130,9 +158,9 @@ def bird_sign():
         M.cuckoo(ctx, 212, 42 + hop[1][f], 1.15)
         M.goose(ctx, 330, 50 + hop[2][f], 1.7, f == 0)
         banner(ctx, 26, 82, fw - 52, 96, ((0.99, 0.72, 0.25), (0.80, 0.40, 0.05)))
-        fancy_text(ctx, '고도리', fw / 2, 122, KO, 56, PAL['white'], outline=PAL['red_dark'], outline_w=4,
+        fancy_text(ctx, '고도리', fw / 2, 110, KO, 44, PAL['white'], outline=PAL['red_dark'], outline_w=4,
                    shadow=(0, 4, (0, 0, 0), 0.5))
-        simple_text(ctx, 'GODORI', fw / 2, 160, LATIN, 16, PAL['red_dark'])
+        caption(ctx, 'GODORI', fw / 2, 155, PAL['red_dark'], PAL['cream'], max_w=fw - 100)
         sparkles(ctx, [(40, 96, 12), (fw - 40, 100, 14)], f * 2)
         sheet.paste(to_pil(surf), (f * fw, 0))
     return sheet

@@ -418,31 +418,36 @@ def arrow_sheet():
             surf, ctx = new_surface(cw, ch)
             light, dark = colours[t]
             d = bob[f]
-            # pointer aimed at the card's corner from just right of the month index
-            # (the index takes the card's first 25 x 39 pixels and must stay readable)
+            # pointer aimed at the card's corner from just right of the month index, which
+            # takes the card's first 32 pixels across and must stay readable
             ctx.save()
-            ctx.translate(28 + d * 0.5, 3 + d)
-            ctx.scale(0.9, 0.9)
+            ctx.translate(35, 3 + d)
+            ctx.scale(0.72, 0.8)
             ctx.new_path()
             poly(ctx, [(0, 0), (26, 8), (17, 13), (30, 26), (25, 31), (12, 18), (8, 27)])
             ctx.set_source(vgrad(0, 30, [(0, light), (1, dark)]))
             ctx.fill_preserve()
-            set_rgb(ctx, PAL['ink'])
-            ctx.set_line_width(2.2)
-            ctx.stroke()
             ctx.restore()
-            # one pip per matching desk card (three for a possible bomb)
+            # a pale halo keeps the dark edge visible on the red and black faces
+            set_rgb(ctx, PAL['cream'], 0.9)
+            ctx.set_line_width(3.6)
+            ctx.stroke_preserve()
+            set_rgb(ctx, PAL['ink'])
+            ctx.set_line_width(2.0)
+            ctx.stroke()
+            # one pip per matching desk card (three for a possible bomb), in a column
             for k in range(t):
-                x = 48 - k * 11
-                y = 48
-                ellipse(ctx, x + d * 0.3, y, 5, 5)
+                ellipse(ctx, 52, 35 + k * 9 + d * 0.5, 4, 4)
+                set_rgb(ctx, PAL['cream'], 0.9)
+                ctx.set_line_width(3.4)
+                ctx.stroke_preserve()
                 set_rgb(ctx, light)
                 ctx.fill_preserve()
                 set_rgb(ctx, PAL['ink'])
-                ctx.set_line_width(1.6)
+                ctx.set_line_width(1.5)
                 ctx.stroke()
             if f == 2:
-                star_path(ctx, 31.5 + d * 0.5, 5.7 + d, 5, 1.5, 4, 0)
+                star_path(ctx, 39, 5.5 + d, 5, 1.5, 4, 0)
                 set_rgb(ctx, PAL['white'])
                 ctx.fill()
             img = to_pil(surf)

@@ -9,6 +9,7 @@
 
 #include "cards/TouchGate.h"
 #include "engine/engine.h"
+#include "rules/Cards.h"
 
 class Card;
 
@@ -30,14 +31,7 @@ public:
     bool init() override;
 
     // --- identity ---
-    int getMonth() const {
-        switch (id) {
-        case 0xD0: return 13;  // double-skin bonus card
-        case 0xE0: return 14;  // triple-skin bonus card
-        case 0xF0: return 0;   // bomb dummy
-        default: return id >> 4;
-        }
-    }
+    int getMonth() const { return rules::cardMonth(id); }
     int getType() const;
     bool isLight() const;
     bool isRainLight() const;
@@ -116,57 +110,21 @@ private:
     engine::Rect faceCellRect;  // the sheet rectangle currently shown
 };
 
-// The identity tests are asked in every count of the rules; they are kept inline.
-inline int Card::getType() const {
-    if (isLight()) return 1;
-    if (isStrip()) return 2;
-    if (isSkin()) return 3;
-    if (isPoint()) return 4;
-    return 0;
-}
+// The identity tests are the rules core's (rules/Cards.h), asked of this card's code and flag.
+inline int Card::getType() const { return rules::cardType(id, asSkin); }
+inline bool Card::isLight() const { return rules::isLight(id); }
+inline bool Card::isRainLight() const { return rules::isRainLight(id); }
+inline bool Card::isStrip() const { return rules::isStrip(id); }
+inline bool Card::isRedDay() const { return rules::isRedDay(id); }
+inline bool Card::isGrassDay() const { return rules::isGrassDay(id); }
+inline bool Card::isCleanDay() const { return rules::isCleanDay(id); }
+inline bool Card::isPoint() const { return rules::isPoint(id, asSkin); }
+inline bool Card::isBird() const { return rules::isBird(id); }
+inline bool Card::isMumTenPoint() const { return rules::isMumTenPoint(id); }
+inline bool Card::isSkin() const { return rules::isSkin(id, asSkin); }
+inline bool Card::isDoubleSkin() const { return rules::isDoubleSkin(id); }
+inline bool Card::isTripleSkin() const { return rules::isTripleSkin(id); }
+inline bool Card::isBomb() const { return rules::isBomb(id); }
+inline bool Card::isSameMonth(const Card* other) const { return other && rules::isSameMonth(id, other->id); }
+inline int Card::GetSkinPoint() const { return rules::GetSkinPoint(id, asSkin); }
 
-inline bool Card::isLight() const { return id == 0x11 || id == 0x31 || id == 0x81 || id == 0xB1 || id == 0xC1; }
-
-inline bool Card::isRainLight() const { return id == 0xC1; }
-
-inline bool Card::isStrip() const {
-    switch (id) {
-    case 0x12: case 0x22: case 0x32: case 0x42: case 0x52: case 0x62: case 0x72: case 0x92: case 0xA2: case 0xC3:
-        return true;
-    default: return false;
-    }
-}
-
-inline bool Card::isRedDay() const { return id == 0x12 || id == 0x22 || id == 0x32; }
-inline bool Card::isGrassDay() const { return id == 0x42 || id == 0x52 || id == 0x72; }
-inline bool Card::isCleanDay() const { return id == 0x62 || id == 0x92 || id == 0xA2; }
-
-inline bool Card::isPoint() const {
-    switch (id) {
-    case 0x21: case 0x41: case 0x51: case 0x61: case 0x71: case 0x82: case 0xA1: case 0xC2: return true;
-    case 0x91: return !asSkin;  // the September animal, unless counted as double junk
-    default: return false;
-    }
-}
-
-inline bool Card::isBird() const { return id == 0x21 || id == 0x41 || id == 0x82; }
-inline bool Card::isMumTenPoint() const { return id == 0x91; }
-inline bool Card::isSkin() const { return !isStrip() && !isLight() && !isPoint(); }
-inline bool Card::isDoubleSkin() const { return id == 0xD0; }
-inline bool Card::isTripleSkin() const { return id == 0xE0; }
-inline bool Card::isBomb() const { return id == 0xF0; }
-
-inline bool Card::isSameMonth(const Card* other) const {
-    if (!other) return false;
-    auto special = [](int code) { return code == 0xD0 || code == 0xE0 || code == 0xF0; };
-    if (special(id) || special(other->id)) return false;
-    return (id >> 4) == (other->id >> 4);
-}
-
-inline int Card::GetSkinPoint() const {
-    switch (id) {
-    case 0xD0: case 0x91: case 0xB2: case 0xC4: return 2;
-    case 0xE0: return 3;
-    default: return 1;
-    }
-}

@@ -1,5 +1,7 @@
-// Golden pictures: frames rendered offscreen by the SDL backend at 1242 × 2208 from a seeded game,
-// compared with committed PNGs. GOSTOP_UPDATE_GOLDEN=1 rewrites them (look at them before committing).
+// Golden pictures: frames rendered offscreen by the SDL backend from a seeded game (at 1242 × 2208,
+// and the cards and signs also at the small windows 414 × 736 and 621 × 1104, where a card is a third
+// or a half of its picture), compared with committed PNGs. GOSTOP_UPDATE_GOLDEN=1 rewrites them (look
+// at them before committing; they may be recompressed, the comparison only reads their pixels).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -14,6 +16,7 @@
 #include "desktop_fixture.h"
 #include "headless/Harness.h"
 #include "panels/ScorePanel.h"
+#include "players/Player.h"
 #include "sdl/SdlPlatform.h"
 #include "table/GameDesk.h"
 
@@ -48,13 +51,14 @@ double differingShare(SDL_Surface* a, SDL_Surface* b) {
 // Runs a seeded game offscreen with the demo player until `stop` holds, then `extra` seconds more,
 // and compares the frame with the golden picture.
 void checkGolden(const std::string& name, std::function<bool(GameDesk*)> stop, double extra,
-                 std::function<void(GameDesk*)> then = nullptr, double limit = 600) {
+                 std::function<void(GameDesk*)> then = nullptr, engine::Size size = engine::Size(1242, 2208),
+                 double limit = 600) {
     std::string data = engine::headless::Harness::makeTempFolder("gostop-golden-");
     std::string shot = data + "/" + name;
     {
         GameApp app;
         prepareGame(app, data, 20261222);
-        engine::sdl::Platform platform(offscreenOptions(engine::Size(1242, 2208)));
+        engine::sdl::Platform platform(offscreenOptions(size));
         ASSERT_TRUE(platform.open());
         ASSERT_TRUE(platform.launch(app));
         desktop::Autoplayer player;
@@ -111,4 +115,50 @@ TEST(Golden, RulesPage) {
         d->getEventDispatcher()->touchBegan(d->getRunningScene(), 5, p);
         d->getEventDispatcher()->touchEnded(5, p);
     });
+}
+
+namespace {
+
+int capturedCount(Player* p) {
+    return int(p->lightPile.size() + p->pointPile.size() + p->stripPile.size() + p->skinPile.size());
+}
+
+// Mid-deal, the human to play: both players' piles fanned, a desk stack, hint arrows on the hand.
+bool midDeal(GameDesk* d) {
+    bool stack = false;
+    for (int m = 1; m <= 12; ++m) stack = stack || d->monthDeskCount[m] >= 2;
+    return d->gameState == 1 && d->turnPlayer == 1 && d->handPlayable && stack &&
+           capturedCount(d->players.at(0)) >= 6 && capturedCount(d->players.at(1)) >= 6;
+}
+
+const engine::Size kSmallWindows[] = {engine::Size(414, 736), engine::Size(621, 1104)};
+
+std::string sizedName(const char* base, engine::Size s) {
+    return std::string(base) + "_" + std::to_string(int(s.width)) + "x" + std::to_string(int(s.height)) + ".png";
+}
+
+}  // namespace
+
+// The corner index (month and kind) of every card in the fanned piles and on the desk stacks, and
+// the hint arrows beside it, read at the small windows.
+TEST(Golden, CardsInSmallWindows) {
+    for (engine::Size s : kSmallWindows) {
+        SCOPED_TRACE(sizedName("cards", s));
+        checkGolden(sizedName("cards", s), midDeal, 0.2, nullptr, s);
+    }
+}
+
+// The announcement signs with their Latin captions over the same table, each where the game puts it
+// and caught mid-animation: lights and a ribbon set for the human, godori and another ribbon set for
+// the computer.
+TEST(Golden, SignsInSmallWindows) {
+    for (engine::Size s : kSmallWindows) {
+        SCOPED_TRACE(sizedName("signs", s));
+        checkGolden(sizedName("signs", s), midDeal, 0.9, [](GameDesk* d) {
+            d->guang(1, 3, 0);
+            d->qingDan(1, 0);
+            d->bird(0, 0);
+            d->hongDan(0, 0);
+        }, s);
+    }
 }

@@ -6,6 +6,7 @@
 
 #include "cards/Card.h"
 #include "engine/Settings.h"
+#include "TableSnapshot.h"
 #include "players/Player.h"
 
 namespace sim {
@@ -14,43 +15,11 @@ namespace {
 
 constexpr std::size_t keptViolationLines = 50;
 
-void appendInt(std::string& s, long long v) {
-    char buf[24];
-    int n = std::snprintf(buf, sizeof buf, "%lld", v);
-    s.append(buf, std::size_t(n));
-}
-
-void appendCodes(std::string& s, const std::vector<int>& codes) {
-    s += '[';
-    for (std::size_t i = 0; i < codes.size(); ++i) {
-        if (i) s += ',';
-        appendInt(s, codes[i]);
-    }
-    s += ']';
-}
-
-void appendCodes(std::string& s, const engine::RefList<Card>& cards) {
-    s += '[';
-    bool first = true;
-    for (Card* c : cards) {
-        if (!first) s += ',';
-        first = false;
-        appendInt(s, c->id);
-    }
-    s += ']';
-}
-
-void appendBool(std::string& s, bool b) { s += b ? "true" : "false"; }
-
-template <class F>
-void appendPair(std::string& s, const char* key, F value) {
-    s += ",\"";
-    s += key;
-    s += "\":[";
-    appendInt(s, value(0));
-    s += ',';
-    appendInt(s, value(1));
-    s += ']';
+// The table's happening names are the core's; an unknown one is kept as "?".
+const char* happeningNameOf(const std::string& event) {
+    for (int h = 0; h <= int(rules::Happening::September); ++h)
+        if (event == rules::happeningName(rules::Happening(h))) return rules::happeningName(rules::Happening(h));
+    return "?";
 }
 
 }  // namespace
@@ -91,6 +60,12 @@ void Recorder::beginDeal() {
     shuffledSinceEnd_ = false;
     dealStart = shuffleTime_;
     gameCountAtStart = shuffleGameCount_;
+    for (int i = 0; i < 2; ++i) progress.totalsBefore[i] = desk->players[std::size_t(i)]->score;
+}
+
+const rules::State& Recorder::state() {
+    state_ = snapshot(*desk);
+    return state_;
 }
 
 void Recorder::violation(const std::string& what) {
@@ -116,38 +91,7 @@ void Recorder::onTurnBegin(int player) {
     syncDeal();
     redealPending_ = redealShuffled_ = false;
     ++turnNumber;
-    turn_.open = true;
-    turn_.player = player;
-    turn_.out = -1;
-    turn_.ppuk = false;
-    turn_.flips.clear();
-    turn_.captured.clear();
-    turn_.junk.clear();
-    turn_.events.clear();
-    if (!log_) return;
-    turn_.hand.clear();
-    for (Card* c : desk->players[std::size_t(player)]->hand) turn_.hand.push_back(c->id);
-    turn_.desk.clear();
-    turn_.desk += '[';
-    bool firstSlot = true;
-    for (std::size_t slot = 0; slot < desk->slotMonth.size(); ++slot) {
-        int m = desk->slotMonth[slot];
-        if (m == 0) continue;
-        if (!firstSlot) turn_.desk += ',';
-        firstSlot = false;
-        turn_.desk += '[';
-        appendInt(turn_.desk, long(slot));
-        turn_.desk += ",[";
-        bool firstCard = true;
-        for (Card* c : desk->deskCards) {
-            if (stackMonthOf(*desk, c) != m) continue;
-            if (!firstCard) turn_.desk += ',';
-            firstCard = false;
-            appendInt(turn_.desk, c->id);
-        }
-        turn_.desk += "]]";
-    }
-    turn_.desk += ']';
+    turn_.begin(log_ ? state() : state_, player, log_ != nullptr);
 }
 
 void Recorder::onCardPlayed(int player, Card* card) {
@@ -177,7 +121,7 @@ void Recorder::onEvent(int, const std::string& event) {
     syncDeal();
     if (!turn_.open) return;
     if (event == "ppuk") turn_.ppuk = true;
-    if (log_) turn_.events.push_back(event);
+    if (log_) turn_.events.push_back(happeningNameOf(event));
 }
 
 void Recorder::onTurnSettled(int player) {
@@ -199,9 +143,7 @@ void Recorder::onRedeal() {
     redealPending_ = true;
     redealShuffled_ = false;
     if (log_) {
-        line_ = "{\"type\":\"redeal\",\"deal\":";
-        appendInt(line_, dealNumber);
-        line_ += "}\n";
+        redealLine(line_, dealNumber);
         write();
     }
     progress.turns[0] = progress.turns[1] = 0;
@@ -254,100 +196,13 @@ void Recorder::write() {
 
 void Recorder::writeTurn() {
     if (!log_) return;
-    line_ = "{\"type\":\"turn\",\"deal\":";
-    appendInt(line_, dealNumber);
-    line_ += ",\"turn\":";
-    appendInt(line_, turnNumber);
-    line_ += ",\"player\":";
-    appendInt(line_, turn_.player);
-    line_ += ",\"hand\":";
-    appendCodes(line_, turn_.hand);
-    line_ += ",\"desk\":";
-    line_ += turn_.desk;
-    line_ += ",\"out\":";
-    if (turn_.out < 0) line_ += "null";
-    else appendInt(line_, turn_.out);
-    line_ += ",\"flips\":";
-    appendCodes(line_, turn_.flips);
-    line_ += ",\"captured\":";
-    appendCodes(line_, turn_.captured);
-    line_ += ",\"junk_in\":";
-    appendCodes(line_, turn_.junk);
-    line_ += ",\"events\":[";
-    for (std::size_t i = 0; i < turn_.events.size(); ++i) {
-        if (i) line_ += ',';
-        line_ += '"';
-        line_ += turn_.events[i];
-        line_ += '"';
-    }
-    line_ += ']';
-    appendPair(line_, "points", [&](int i) { return desk->players[std::size_t(i)]->getCardPoints(); });
-    line_ += "}\n";
+    turnLine(line_, dealNumber, turnNumber, turn_, state());
     write();
 }
 
 void Recorder::writeDeal(int result) {
     if (!log_) return;
-    auto player = [&](int i) { return desk->players[std::size_t(i)]; };
-    line_ = "{\"type\":\"deal\",\"deal\":";
-    appendInt(line_, dealNumber);
-    line_ += ",\"result\":";
-    appendInt(line_, result);
-    line_ += ",\"winner\":";
-    appendInt(line_, desk->humanWon ? 1 : 0);
-    line_ += ",\"piles\":[";
-    for (int i = 0; i < 2; ++i) {
-        if (i) line_ += ',';
-        line_ += "{\"light\":";
-        appendCodes(line_, player(i)->lightPile);
-        line_ += ",\"point\":";
-        appendCodes(line_, player(i)->pointPile);
-        line_ += ",\"strip\":";
-        appendCodes(line_, player(i)->stripPile);
-        line_ += ",\"skin\":";
-        appendCodes(line_, player(i)->skinPile);
-        line_ += '}';
-    }
-    line_ += "],\"as_skin\":";
-    bool asSkin = false;
-    for (Card* c : desk->allCards)
-        if (c->isMumTenPoint()) asSkin = c->asSkin;
-    appendBool(line_, asSkin);
-    appendPair(line_, "go", [&](int i) { return player(i)->goCount; });
-    appendPair(line_, "bomb", [&](int i) { return player(i)->bombCount; });
-    appendPair(line_, "shake", [&](int i) { return player(i)->shakeCount; });
-    appendPair(line_, "pressed", [&](int i) { return player(i)->pressedCount; });
-    line_ += ",\"first_turn\":[";
-    for (int i = 0; i < 2; ++i) {
-        if (i) line_ += ',';
-        line_ += "{\"pressed\":";
-        appendBool(line_, player(i)->firstTurnPressed);
-        line_ += ",\"second_pressed\":";
-        appendBool(line_, player(i)->secondTurnPressed);
-        line_ += ",\"ttadak\":";
-        appendBool(line_, player(i)->firstTurnTtadak);
-        line_ += ",\"kiss\":";
-        appendBool(line_, player(i)->firstTurnKiss);
-        line_ += '}';
-    }
-    line_ += ']';
-    appendPair(line_, "points", [&](int i) { return player(i)->getCardPoints(); });
-    line_ += ",\"base\":";
-    appendInt(line_, desk->baseScore);
-    line_ += ",\"doubles\":";
-    appendInt(line_, desk->doubleCount);
-    line_ += ",\"go_bak\":";
-    appendBool(line_, desk->goBak);
-    line_ += ",\"pi_bak\":";
-    appendBool(line_, desk->piBak);
-    line_ += ",\"guang_bak\":";
-    appendBool(line_, desk->guangBak);
-    line_ += ",\"meoung_dda\":";
-    appendBool(line_, desk->meoungDda);
-    line_ += ",\"amount\":";
-    appendInt(line_, desk->paidAmount);
-    appendPair(line_, "totals", [&](int i) { return player(i)->score; });
-    line_ += "}\n";
+    dealLine(line_, dealNumber, result, state());
     write();
 }
 

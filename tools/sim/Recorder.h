@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "DealLog.h"
 #include "Invariants.h"
 #include "Simulator.h"
 #include "table/GameDesk.h"
@@ -68,27 +69,20 @@ public:
     void onDealFinished(int result) override;
 
 private:
-    struct Turn {
-        bool open = false;
-        int player = 0;
-        int out = -1;
-        bool ppuk = false;
-        std::vector<int> hand, flips, captured, junk;
-        std::vector<std::string> events;
-        std::string desk;
-    };
-
     // Begins the next deal when a shuffle came after the last one ended (see the header comment).
     void syncDeal();
     void beginDeal();
     void write();
     void writeTurn();
     void writeDeal(int result);
+    // The table's state as the core's, taken when it is read.
+    const rules::State& state();
 
     Summary& summary_;
     std::FILE* log_;
     std::function<double()> clock_;
-    Turn turn_;
+    TurnRecord turn_;
+    rules::State state_;
     std::string line_;
     std::vector<std::string> found_;
     bool shuffledSinceEnd_ = false;  // a shuffle since the last deal ended (or since the start)

@@ -20,6 +20,7 @@
 
 #include "Monkey.h"
 #include "Recorder.h"
+#include "RulesRun.h"
 #include "ScriptedHuman.h"
 #include "Session.h"
 #include "headless/Harness.h"
@@ -32,7 +33,7 @@ namespace sim {
 
 std::string usage() {
     return "usage: gostop-sim [--deals N] [--seed S] [--frame WxH] [--fast] [--data-dir DIR] [--json] [--log FILE]\n"
-           "                  [--monkey N] [--resources DIR]\n"
+           "                  [--monkey N] [--resources DIR] [--rules-only]\n"
            "  --deals N       deals to play to their end (default 100)\n"
            "  --seed S        seed of the shuffle (and of the monkey); the same seed plays the same deals (default 1)\n"
            "  --frame WxH     screen size in pixels, 64 to 16384 each (default 1242x2208)\n"
@@ -42,6 +43,9 @@ std::string usage() {
            "  --log FILE      write one JSON object per turn, deal and redeal to FILE\n"
            "  --monkey N      instead of playing --deals deals, send N random events (see below)\n"
            "  --resources DIR the game's pictures and sounds (default: the ones it was built with)\n"
+           "  --rules-only    play the deals on the rules core alone: no table, no clock, the same log lines;\n"
+           "                  totals kept in memory and stored in --data-dir at the end (--frame, --fast and\n"
+           "                  --resources change nothing; not with --monkey)\n"
            "\n"
            "The computer plays against a scripted human who acts only when the table is idle (no timed step\n"
            "pending), always by a tap at the screen position of a control, so every deal goes through the real\n"
@@ -64,7 +68,8 @@ std::string usage() {
            "never stalls: it is running timed steps or waiting on the human's turn, a panel, the help, the\n"
            "result or the title face. The same seed sends the same events.\n"
            "\n"
-           "Big runs (release build):  gostop-sim --deals 100000 --fast      gostop-sim --monkey 1000000\n";
+           "Big runs (release build):  gostop-sim --deals 100000 --fast      gostop-sim --monkey 1000000\n"
+           "                           gostop-sim --deals 10000000 --rules-only\n";
 }
 
 namespace {
@@ -106,6 +111,8 @@ ParseResult parseArgs(const std::vector<std::string>& args, Options& options, st
         if (a == "--help" || a == "-h") return ParseResult::Help;
         if (a == "--fast") {
             options.fast = true;
+        } else if (a == "--rules-only") {
+            options.rulesOnly = true;
         } else if (a == "--json") {
             options.json = true;
         } else if (a == "--deals") {
@@ -166,6 +173,10 @@ ParseResult parseArgs(const std::vector<std::string>& args, Options& options, st
             error = "unknown argument '" + a + "'";
             return ParseResult::Error;
         }
+    }
+    if (options.rulesOnly && options.monkeyEvents > 0) {
+        error = "--monkey and --rules-only cannot be used together (the monkey touches the table)";
+        return ParseResult::Error;
     }
     return ParseResult::Ok;
 }
@@ -332,7 +343,7 @@ bool runSimulation(const Options& options, Summary& summary, std::ostream* progr
     std::string resources = options.resourcesDir.empty() ? engine::headless::Harness::defaultResourcesDir()
                                                          : options.resourcesDir;
     std::string sheet = resources + "/card_s.png";
-    if (access(sheet.c_str(), R_OK) != 0) {
+    if (!options.rulesOnly && access(sheet.c_str(), R_OK) != 0) {
         error = "the game's pictures are missing: cannot read '" + sheet + "'";
         return false;
     }
@@ -372,7 +383,9 @@ bool runSimulation(const Options& options, Summary& summary, std::ostream* progr
         static char buffer[1 << 16];
         std::setvbuf(log, buffer, _IOFBF, sizeof buffer);
     }
-    if (options.monkeyEvents > 0) {
+    if (options.rulesOnly) {
+        runRulesOnly(options, summary, log, progress);
+    } else if (options.monkeyEvents > 0) {
         runMonkey(options, summary, log, progress);
     } else {
         auto run = std::make_unique<ScriptedRun>(options, summary, log);
@@ -423,7 +436,8 @@ void printSummary(const Options& options, const Summary& s, std::ostream& out) {
         out << '\n';
     }
     if (s.tapsMissed) out << "taps missed:       " << s.tapsMissed << " (a scripted tap set nothing going)\n";
-    if (s.aborted) out << "the run stopped early: the table could not go on\n";
+    if (s.interrupted) out << "the run stopped early: interrupted\n";
+    else if (s.aborted) out << "the run stopped early: the table could not go on\n";
 }
 
 void printSummaryJson(const Options& options, const Summary& s, std::ostream& out) {

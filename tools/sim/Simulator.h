@@ -10,7 +10,8 @@
 // to the next (the same decisions either way, so both give the same log).
 //
 // A monkey run (Monkey.h) sends random touches, time steps and background switches instead, and checks
-// the table after every one of them.
+// the table after every one of them. A rules-only run (RulesRun.h) plays the same deals on the rules
+// core alone, without the table.
 //
 // The log (--log FILE) has one JSON object per line: a "turn" line per turn, a "deal" line per
 // finished deal, a "redeal" line per deal dealt again; codes are card identity codes, index 0 is the
@@ -26,6 +27,9 @@
 #include <vector>
 
 class GameDesk;
+namespace rules {
+struct State;
+}
 
 namespace sim {
 
@@ -39,10 +43,13 @@ struct Options {
     std::string logFile;  // empty: no log
     long long monkeyEvents = 0;  // > 0: a monkey run of that many events instead of `deals` deals
     std::string resourcesDir;    // empty: the resources the program was built with
+    bool rulesOnly = false;      // whole deals on the rules core alone (RulesRun.h)
     // For tests of the checks themselves: called after every event, before its checks — each tap of
     // the scripted human, each event of a monkey run — with the event's number (from 1) and whether
     // the game is in the background.
     std::function<void(GameDesk& desk, long long event, bool background)> afterEvent;
+    // The same for a rules-only run: called after every deal with the core's state and the deal's number.
+    std::function<void(rules::State& state, int deal)> afterDeal;
 };
 
 enum class ParseResult { Ok, Help, Error };
@@ -68,6 +75,7 @@ struct Summary {
     double virtualSeconds = 0;
     double wallSeconds = 0;
     bool aborted = false;  // the run could not go on (the table got stuck)
+    bool interrupted = false;  // a rules-only run was stopped by a signal
     double averagePayment() const { return deals ? double(paid) / deals : 0; }
     double dealsPerSecond() const { return wallSeconds > 0 ? deals / wallSeconds : 0; }
 };
