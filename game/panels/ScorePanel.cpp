@@ -120,16 +120,16 @@ void ScorePanel::show() {
     labels.clear();
     lineCount = 1;
 
-    ScoreSheet sheet;
-    if (answers.sheet && answers.sheet(sheet)) {
+    rules::Payment pay;
+    if (answers.sheet && answers.sheet(pay)) {
         int language = Application::getInstance()->getSettings()->getIntegerForKey("language", 0);
-        winPicture->setVisible(sheet.humanWon);
-        losePicture->setVisible(!sheet.humanWon);
-        const int g = sheet.goCount, b = sheet.bombCount, k = sheet.shakeCount;
+        const bool humanWon = pay.winner == 1;
+        winPicture->setVisible(humanWon);
+        losePicture->setVisible(!humanWon);
+        const int g = pay.goCount, b = pay.bombs, k = pay.shakes;
 
         // One or two Go calls each added a point to the base; the Score line shows the points before.
-        int points = (g == 1 || g == 2) ? sheet.baseScore - g : sheet.baseScore;
-        addText(title(sheet.fourOfMonthEnd ? Generalissimo : Score, language), format("%lld", points));
+        addText(title(pay.fourOfMonth ? Generalissimo : Score, language), format("%lld", pay.shownScore()));
         if (g > 0) {
             ++lineCount;
             std::string value = format("%lld", g);
@@ -144,14 +144,15 @@ void ScorePanel::show() {
             addText(title(Shaking, language), format("x%lld", powerOfTwo(k)));
         }
         const std::pair<bool, Line> penalties[] = {
-            {sheet.goBak, GoBak}, {sheet.guangBak, GuangBak}, {sheet.piBak, PiBak}, {sheet.meoungDda, MeoungDda}};
+            {pay.goBak, GoBak}, {pay.guangBak, GuangBak}, {pay.piBak, PiBak}, {pay.meoungDda, MeoungDda}};
         for (auto [applies, line] : penalties) {
             if (!applies) continue;
             ++lineCount;
             addText(title(line, language), "x2");
         }
         lineCount += 2;
-        long long total = sheet.humanWon ? sheet.amount : -sheet.amount;
+        // The money that really moved (less than the formula's when the totals could not hold it).
+        long long total = pay.humanTotal();
         addText(title(Total, language), format("%lld", total));
     }
 

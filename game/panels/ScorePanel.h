@@ -5,22 +5,13 @@
 #include <string>
 
 #include "panels/Panel.h"
-
-// What the result panel shows of the finished deal: the winner's side, the base points, the winner's
-// Go calls, bombs and shakes, the penalty doublings that applied and the money that moved.
-struct ScoreSheet {
-    bool humanWon = false;
-    bool fourOfMonthEnd = false;  // the deal ended on four cards of a month in one hand
-    int baseScore = 0;            // with one point added for each of one or two Go calls
-    int goCount = 0, bombCount = 0, shakeCount = 0;
-    bool goBak = false, guangBak = false, piBak = false, meoungDda = false;
-    long long amount = 0;  // paid to the winner
-};
+#include "rules/GameState.h"
 
 // The table's side of the panel, wired when the table builds its screen.
 struct ScoreAnswers {
-    // The sheet of the last deal, read at every show; false when there is none to show.
-    std::function<bool(ScoreSheet&)> sheet;
+    // The payment of the last deal with its whole breakdown, read at every show; false when there is
+    // none to show.
+    std::function<bool(rules::Payment&)> sheet;
     // The play-again button: whether a deal is over (the button counts only then), and the next deal,
     // started 0.22 s after the tap by an action on the panel.
     std::function<bool()> dealOver;

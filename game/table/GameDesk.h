@@ -26,6 +26,7 @@
 
 #include "cards/TouchGate.h"
 #include "engine/engine.h"
+#include "rules/GameState.h"
 #include "util/Random.h"
 
 class Card;
@@ -84,6 +85,12 @@ public:
     // The gate of the human's touches on cards and the sound switch: a deal in play, the human's turn,
     // no card in flight.
     bool humanMayTouch() const override { return !touchLocked && gameState == 1 && turnPlayer == 1; }
+    // The table's game as the rules core's plain state: the codes of its card objects, the desk
+    // bookkeeping, both players' hands, piles and counters, the deal's flags and the last payment.
+    // The rules the table asks (the payment, the computer's card, the hints) are asked of it.
+    rules::State rulesState() const;
+    // The last deal's payment as the table's fields hold it (what the result panel shows).
+    rules::Payment shownPayment() const;
 
     // --- state and deal ---
     void reset();

@@ -307,10 +307,6 @@ bool GameDesk::buildPlayingFace() {
 
 // --- what the leaves get of the table --------------------------------------------------------------
 
-namespace {
-long long powerOfTwo(int exponent) { return exponent <= 0 ? 1 : (exponent >= 62 ? (1LL << 62) : (1LL << exponent)); }
-}  // namespace
-
 void GameDesk::wireScreen() {
     for (std::size_t i = 0; i < players.size() && i < 2; ++i) {
         PlayerSeat& seat = players[i]->seat;
@@ -346,23 +342,9 @@ void GameDesk::wireScreen() {
     }
     if (scorePanel) {
         ScoreAnswers& a = scorePanel->answers;
-        a.sheet = [this](ScoreSheet& sheet) {
+        a.sheet = [this](rules::Payment& pay) {
             if (players.size() != 2) return false;
-            Player* winner = players.at(humanWon ? 1 : 0);
-            sheet.humanWon = humanWon;
-            sheet.fourOfMonthEnd = fourOfMonthEnd;
-            sheet.baseScore = baseScore;
-            sheet.goCount = winner->goCount;
-            sheet.bombCount = winner->bombCount;
-            sheet.shakeCount = winner->shakeCount;
-            sheet.goBak = goBak;
-            sheet.guangBak = guangBak;
-            sheet.piBak = piBak;
-            sheet.meoungDda = meoungDda;
-            // The money that moved: the formula (2^40 already beyond any total), or the payment when
-            // the totals could not hold it.
-            sheet.amount = paymentCapped ? static_cast<long long>(paidAmount)
-                                         : static_cast<long long>(baseScore) * powerOfTwo(std::min(doubleCount, 40)) * 10;
+            pay = shownPayment();
             return true;
         };
         a.dealOver = [this] { return gameState == 2; };
