@@ -111,6 +111,17 @@ rules::State GameDesk::rulesState() const {
     return s;
 }
 
+rules::State GameDesk::handsAndDeskState() const {
+    rules::State s;
+    copyCodes(deskCards, s.desk);
+    for (std::size_t i = 0; i < 15; ++i) {
+        s.monthDeskCount[i] = int8_t(monthDeskCount[i]);
+        s.slotMonth[i] = int8_t(slotMonth[i]);
+    }
+    for (std::size_t i = 0; i < 2 && i < players.size(); ++i) copyCodes(players[i]->hand, s.players[i].hand);
+    return s;
+}
+
 rules::Payment GameDesk::shownPayment() const {
     rules::Payment pay;
     pay.winner = humanWon ? 1 : 0;

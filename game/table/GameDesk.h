@@ -89,6 +89,8 @@ public:
     // bookkeeping, both players' hands, piles and counters, the deal's flags and the last payment.
     // The rules the table asks (the payment, the computer's card, the hints) are asked of it.
     rules::State rulesState() const;
+    // Only the hands and the desk with its bookkeeping (what the card rules and the hints ask about).
+    rules::State handsAndDeskState() const;
     // The last deal's payment as the table's fields hold it (what the result panel shows).
     rules::Payment shownPayment() const;
 

@@ -41,23 +41,25 @@ RefPtr<Action> flightToDesk(Card* card, float wait, Vec2 target, float duration)
 
 // --- hints and turn lights ------------------------------------------------------------------------
 
+// The hint types are the rules' (rules::hintType), asked of the human's hand by index.
 int GameDesk::hintTypeFor(Card* card) const {
-    if (!card) return 0;
-    int month = card->getMonth();
-    if (month < 0 || month > 14) return 0;
-    switch (monthDeskCount[month]) {
-    case 1: {
-        Player* human = players.size() > 1 ? players[1] : nullptr;
-        return human && human->getSameMonthCount(month) == 3 ? 3 : 1;
-    }
-    case 2: return 2;
-    case 3: return 3;
-    default: return 0;
-    }
+    if (!card || players.size() < 2) return 0;
+    const auto& hand = players[1]->hand;
+    // The hint depends on the card's month alone: any hand card of that month answers for it.
+    for (std::size_t i = 0; i < hand.size(); ++i)
+        if (hand[i] == card) return rules::hintType(handsAndDeskState(), int(i));
+    for (std::size_t i = 0; i < hand.size(); ++i)
+        if (hand[i]->getMonth() == card->getMonth()) return rules::hintType(handsAndDeskState(), int(i));
+    // A month the hand does not hold: as if the card were held beside it.
+    rules::State s = handsAndDeskState();
+    s.players[1].hand.push(rules::Code(card->id & 0xFF));
+    return rules::hintType(s, s.players[1].hand.size() - 1);
 }
 
 void GameDesk::showHumanHints() {
-    for (Card* c : players.at(1)->hand) c->setArrowType(hintTypeFor(c));
+    const auto& hand = players.at(1)->hand;
+    const rules::State s = handsAndDeskState();
+    for (std::size_t i = 0; i < hand.size(); ++i) hand[i]->setArrowType(rules::hintType(s, int(i)));
 }
 
 void GameDesk::startTurnLightBlink(Sprite* on, Sprite* off) {
