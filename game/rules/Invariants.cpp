@@ -220,4 +220,79 @@ void checkDealEnd(const State& s, int result, const DealProgress& progress, std:
         report(out, "result", "payment of %d %s capped", s.paidAmount, s.paymentCapped ? "marked" : "not marked");
 }
 
+// --- the table mirrors the rules' state ------------------------------------------------------------
+
+namespace {
+
+template <int N>
+void mirrorList(const char* what, int player, const CardList<N>& shown, const CardList<N>& core,
+                std::vector<std::string>& out) {
+    bool same = shown.size() == core.size();
+    for (int i = 0; same && i < shown.size(); ++i) same = shown[i] == core[i];
+    if (same) return;
+    std::string a, b;
+    char code[8];
+    for (Code c : shown) std::snprintf(code, sizeof code, " %02x", c), a += code;
+    for (Code c : core) std::snprintf(code, sizeof code, " %02x", c), b += code;
+    if (player >= 0) report(out, "mirror", "player %d's %s is [%s ] on the table, [%s ] in the rules", player, what, a.c_str(), b.c_str());
+    else report(out, "mirror", "the %s is [%s ] on the table, [%s ] in the rules", what, a.c_str(), b.c_str());
+}
+
+void mirrorValue(const char* what, int player, long long shown, long long core, std::vector<std::string>& out) {
+    if (shown == core) return;
+    if (player >= 0) report(out, "mirror", "player %d's %s is %lld on the table, %lld in the rules", player, what, shown, core);
+    else report(out, "mirror", "%s is %lld on the table, %lld in the rules", what, shown, core);
+}
+
+}  // namespace
+
+void checkMirror(const State& shown, const State& core, std::vector<std::string>& out) {
+    mirrorList("stock", -1, shown.stock, core.stock, out);
+    mirrorList("desk", -1, shown.desk, core.desk, out);
+    for (int i = 0; i < 15; ++i) {
+        if (shown.slotMonth[std::size_t(i)] != core.slotMonth[std::size_t(i)])
+            report(out, "mirror", "slot %d holds month %d on the table, %d in the rules", i, shown.slotMonth[std::size_t(i)],
+                   core.slotMonth[std::size_t(i)]);
+        if (shown.monthDeskCount[std::size_t(i)] != core.monthDeskCount[std::size_t(i)])
+            report(out, "mirror", "month %d has %d desk cards on the table, %d in the rules", i,
+                   shown.monthDeskCount[std::size_t(i)], core.monthDeskCount[std::size_t(i)]);
+    }
+    for (int p = 0; p < 2; ++p) {
+        const PlayerState& a = shown.player(p);
+        const PlayerState& b = core.player(p);
+        mirrorList("hand", p, a.hand, b.hand, out);
+        mirrorList("light pile", p, a.lightPile, b.lightPile, out);
+        mirrorList("point pile", p, a.pointPile, b.pointPile, out);
+        mirrorList("strip pile", p, a.stripPile, b.stripPile, out);
+        mirrorList("skin pile", p, a.skinPile, b.skinPile, out);
+        mirrorValue("go count", p, a.goCount, b.goCount, out);
+        mirrorValue("go threshold", p, a.goThreshold, b.goThreshold, out);
+        mirrorValue("bomb count", p, a.bombCount, b.bombCount, out);
+        mirrorValue("September decision", p, a.mumDecided, b.mumDecided, out);
+        mirrorValue("total", p, a.score, b.score, out);
+        mirrorValue("ppuk count", p, a.pressedCount, b.pressedCount, out);
+        mirrorValue("shake count", p, a.shakeCount, b.shakeCount, out);
+        mirrorValue("first-turn ppuk", p, a.firstTurnPressed, b.firstTurnPressed, out);
+        mirrorValue("second-turn ppuk", p, a.secondTurnPressed, b.secondTurnPressed, out);
+        mirrorValue("first-turn ttadak", p, a.firstTurnTtadak, b.firstTurnTtadak, out);
+        mirrorValue("first-turn kiss", p, a.firstTurnKiss, b.firstTurnKiss, out);
+    }
+    mirrorValue("the turn player", -1, shown.turnPlayer, core.turnPlayer, out);
+    mirrorValue("the deal's state", -1, shown.gameState, core.gameState, out);
+    mirrorValue("the next leader", -1, shown.nextFirstPlayer, core.nextFirstPlayer, out);
+    mirrorValue("the out card", -1, shown.playedCard, core.playedCard, out);
+    mirrorValue("the open card", -1, shown.openCard, core.openCard, out);
+    mirrorValue("the double bonus card's record", -1, shown.doubleBonusOnDesk * 100 + shown.doubleBonusMonth,
+                core.doubleBonusOnDesk * 100 + core.doubleBonusMonth, out);
+    mirrorValue("the triple bonus card's record", -1, shown.tripleBonusOnDesk * 100 + shown.tripleBonusMonth,
+                core.tripleBonusOnDesk * 100 + core.tripleBonusMonth, out);
+    mirrorValue("the junk owed", -1, shown.skinToTake, core.skinToTake, out);
+    mirrorValue("the September animal's flag", -1, shown.septemberAsSkin, core.septemberAsSkin, out);
+    mirrorValue("the card codes' order", -1, shown.cardCodes == core.cardCodes, 1, out);
+    mirrorValue("the human's win", -1, shown.humanWon, core.humanWon, out);
+    mirrorValue("the base score", -1, shown.baseScore, core.baseScore, out);
+    mirrorValue("the doublings", -1, shown.doubleCount, core.doubleCount, out);
+    mirrorValue("the amount paid", -1, shown.paidAmount, core.paidAmount, out);
+}
+
 }  // namespace rules

@@ -42,4 +42,13 @@ void checkMoment(const State& s, const DealProgress& progress, bool dealing, std
 //  "state"      the deal is finished.
 void checkDealEnd(const State& s, int result, const DealProgress& progress, std::vector<std::string>& out);
 
+// A table that shows a deal keeps the rules' own state of it beside its cards; after every turn and
+// every deal its cards and counters must mirror that state:
+//  "mirror"     the stock, the desk (in arrival order), the desk bookkeeping (slotMonth,
+//               monthDeskCount), both hands and all eight piles in their order, every counter and flag
+//               of both players, whose turn it is, the state of the deal, the bonus cards' records,
+//               the September animal's flag and the last payment are the same in `shown` (the table
+//               read as a state) and `core`.
+void checkMirror(const State& shown, const State& core, std::vector<std::string>& out);
+
 }  // namespace rules

@@ -93,6 +93,10 @@ public:
     rules::State handsAndDeskState() const;
     // The last deal's payment as the table's fields hold it (what the result panel shows).
     rules::Payment shownPayment() const;
+    // The rules' own state of the deal, stepped by the table at its call-back moments (the deal's
+    // steps, each play, landing, resolution, answer and the end), so that it always says what the
+    // table shows: after every turn the table's fields mirror it (checked by the simulator).
+    const rules::State& rulesCore() const { return core; }
 
     // --- state and deal ---
     void reset();
@@ -284,6 +288,7 @@ public:
     RandomSource random;
     std::vector<int> stackedDeck;
     GameObserver* observer = nullptr;
+    rules::State core;
 
 private:
     // Building the playing face and the title face (scene.cpp); called by init.
@@ -316,6 +321,9 @@ private:
     bool openStep();
     Card* chosenDeskCard(Card* display, int month, Card* self) const;
     void notifyEvent(const char* event);
+    // The computer's answers to the rules' questions of its turn, as the table gives them inline: the
+    // earlier desk card of a choice.
+    void coreComputerChoices();
     // Combination helpers (combos.cpp): the September animal to the skin pile, its move starting after
     // `delay`; returns the move's duration, or a negative value when the animal is not in the point pile.
     float septemberToSkin(int player, float delay);

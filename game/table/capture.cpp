@@ -101,7 +101,14 @@ void GameDesk::notifyEvent(const char* event) {
 
 // --- the decision table ---------------------------------------------------------------------------
 
+void GameDesk::coreComputerChoices() {
+    while (core.turnPlayer == 0 && (core.question == rules::Question::OutChoice || core.question == rules::Question::OpenChoice))
+        if (!rules::choose(core, 0, nullptr)) break;
+}
+
 void GameDesk::calGainCard() {
+    rules::resolveCaptures(core, nullptr);
+    coreComputerChoices();
     skinToTake = 0;
     captureK = 1;
     captureT = 0;
@@ -263,6 +270,8 @@ void GameDesk::afterSelOutCard() {
     Card* out = playedCard;
     int month = out->getMonth();
     Card* chosen = chosenDeskCard(chosenOutTarget, month, out);
+    rules::choose(core, chosen == chosenDeskCard(nullptr, month, out) ? 0 : 1, nullptr);
+    coreComputerChoices();
     CardBatch batch;
     for (Card* c : deskCards)
         if (c == out || c == chosen || captureBonusByOutRule(c, month)) batch.add(c);
@@ -281,6 +290,7 @@ void GameDesk::afterSelOpenCard() {
     Card* open = openCard;
     int month = open->getMonth();
     Card* chosen = chosenDeskCard(chosenOpenTarget, month, open);
+    rules::choose(core, chosen == chosenDeskCard(nullptr, month, open) ? 0 : 1, nullptr);
     CardBatch batch;
     for (Card* c : deskCards)
         if (c == open || c == chosen) batch.add(c);

@@ -145,6 +145,9 @@ float GameDesk::septemberToSkin(int player, float delay) {
 }
 
 void GameDesk::checkJunJu() {
+    rules::checkSeptember(core, nullptr);
+    // The computer always counts it as double junk.
+    if (core.question == rules::Question::September && core.turnPlayer == 0) rules::answerSeptember(core, true, nullptr);
     updateNumbers();
     Player* p = players.at(turnPlayer);
     bool animalInPile = false;
@@ -175,6 +178,7 @@ void GameDesk::onYes() {
     if (usePiPanel) usePiPanel->unshow();
     if (pendingQuestion != Question::September || gameState != 1) return;
     pendingQuestion = Question::None;
+    rules::answerSeptember(core, true, nullptr);
     Player* p = players.at(turnPlayer);
     p->mumDecided = true;
     float d = septemberToSkin(turnPlayer, 0);
@@ -195,6 +199,7 @@ void GameDesk::onNo() {
     if (usePiPanel) usePiPanel->unshow();
     if (pendingQuestion != Question::September || gameState != 1) return;
     pendingQuestion = Question::None;
+    rules::answerSeptember(core, false, nullptr);
     players.at(turnPlayer)->mumDecided = true;
     afterCheckJunJu();
 }
@@ -204,6 +209,10 @@ void GameDesk::onNo() {
 void GameDesk::afterCheckJunJu() {
     int t = turnPlayer;
     if (observer) observer->onTurnSettled(t);
+    rules::goStopTest(core, nullptr);
+    // The computer's answer: Stop when the human has more than 4 points.
+    if (core.question == rules::Question::GoStop && core.turnPlayer == 0)
+        rules::answerGoStop(core, players.at(1)->getCardPoints() <= 4, nullptr);
     updateNumbers();
     Player* p = players.at(t);
     int points = p->getCardPoints();
@@ -261,6 +270,7 @@ void GameDesk::onGo() {
     if (goStopPanel) goStopPanel->unshow();
     if (pendingQuestion != Question::GoStop || gameState != 1) return;
     pendingQuestion = Question::None;
+    rules::answerGoStop(core, true, nullptr);
     Player* p = players.at(turnPlayer);
     ++p->goCount;
     go(p->goCount);
@@ -272,6 +282,7 @@ void GameDesk::onStop() {
     if (goStopPanel) goStopPanel->unshow();
     if (pendingQuestion != Question::GoStop || gameState != 1) return;
     pendingQuestion = Question::None;
+    rules::answerGoStop(core, false, nullptr);
     playSound("stop");
     gameFinish(turnPlayer);
 }

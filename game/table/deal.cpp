@@ -154,6 +154,12 @@ void GameDesk::gameBegin() {
     gameState = 1;
     turnPlayer = nextFirstPlayer;
     randCard();
+    // The rules deal the same cards: the shuffle's outcome is handed over as a stacked deck.
+    for (std::size_t i = 0; i < 2 && i < players.size(); ++i) core.players[i].score = players[i]->score;
+    core.nextFirstPlayer = nextFirstPlayer;
+    core.stacked = allCards.size() == 50;
+    for (std::size_t i = 0; i < 50 && i < allCards.size(); ++i) core.stackedDeck[i] = rules::Code(allCards[49 - i]->id);
+    rules::newDeal(core, {}, nullptr);
     playSound("start");
     sendCard();
     runAction(Sequence::create(DelayTime::create(0.3f), CallFunc::create([this] { sendDeskCard(); }),
@@ -186,6 +192,7 @@ void GameDesk::sendCard() {
 }
 
 void GameDesk::sendDeskCard() {
+    rules::dealDesk(core, nullptr);
     for (int slot = 0; slot < 8 && !stock.empty(); ++slot) {
         Card* c = stock.back();
         RefPtr<Card> keep(c);
@@ -242,6 +249,7 @@ void GameDesk::dealtBonusToLeader(Card* c, float orderDelay, float moveDelay) {
 }
 
 void GameDesk::moveDeskCard() {
+    rules::stackDesk(core, nullptr);
     // Same-month cards join the first card of their month: deskCards index i is desk slot i here.
     for (int month = 1; month <= 12; ++month) {
         int first = -1, k = 0;
@@ -314,6 +322,7 @@ static std::vector<Card*> fourOfAMonth(Player* p) {
 
 void GameDesk::start() {
     if (players.size() < 2) return;
+    rules::startChecks(core, nullptr);
     // Four of a month in a hand ends the deal at once; the human's hand is looked at first.
     for (int who : {1, 0}) {
         std::vector<Card*> four = fourOfAMonth(players[who]);

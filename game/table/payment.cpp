@@ -51,6 +51,7 @@ void GameDesk::gameFinish(int result) {
     // The whole payment, from the rules: winner, base points with the Go adjustment, every doubling,
     // the amount kept inside what both totals can hold.
     const rules::Payment pay = rules::payment(rulesState(), result);
+    rules::finishDeal(core, result, nullptr);
     Player* w = players.at(std::size_t(pay.winner));
     Player* l = players.at(std::size_t(1 - pay.winner));
     baseScore = pay.baseScore;

@@ -76,6 +76,7 @@ void GameDesk::startTurnLightBlink(Sprite* on, Sprite* off) {
 void GameDesk::playerActive(int player) {
     if (players.size() < 2 || (player != 0 && player != 1)) return;
     turnPlayer = player;
+    rules::beginTurn(core, player, nullptr);
     if (observer) observer->onTurnBegin(player);
     if (player == 1) {
         showHumanHints();
@@ -109,6 +110,8 @@ void GameDesk::playerOutCard(int player, Card* card) {
     Player* p = players[player];
     if (!p->hand.contains(card)) return;
     RefPtr<Card> keep(card);
+    // The rules remove the card by its index: the two bomb dummies share a code.
+    if (player == core.turnPlayer) rules::playCard(core, int(p->hand.indexOf(card)), nullptr);
 
     if (player == 1) handPlayable = false;
     showOrder();
@@ -263,6 +266,10 @@ bool GameDesk::isFlippedBonusOnDesk(Card* card) const {
 
 void GameDesk::afterOutCard() {
     if (gameState != 1) return;
+    // A bomber's dummy cards join its hand in the rules before the flip, whichever of the two
+    // call-backs due at this moment runs first.
+    if (core.next == rules::Step::BombDummies) rules::addBombDummies(core, nullptr);
+    rules::outCardLanded(core, nullptr);
     // The landing sound: of a bonus card just flipped, else of the out card.
     if (isFlippedBonusOnDesk(openCard)) {
         int alone = openCard->isDoubleSkin() ? 13 : 14;
@@ -290,6 +297,9 @@ void GameDesk::afterOutCard() {
 }
 
 float GameDesk::openOneCard() {
+    // In a turn the flip is part of the out card's landing (rules::outCardLanded); in the deal it is
+    // a replacement flip of its own.
+    if (core.next == rules::Step::ReplacementFlip) rules::flip(core, nullptr);
     if (stock.empty()) {
         openCard = nullptr;
         return 0;
@@ -344,6 +354,7 @@ float GameDesk::openOneCard() {
 }
 
 void GameDesk::afterOpenCard() {
+    rules::openCardLanded(core, nullptr);
     if (!openCard) return;
     playSound(countDeskMonth(deskCards, openCard->getMonth()) > 1 ? "match" : "mismatch");
 }
