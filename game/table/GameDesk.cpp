@@ -122,6 +122,19 @@ rules::State GameDesk::handsAndDeskState() const {
     return s;
 }
 
+void GameDesk::resyncCore() {
+    rules::State s = rulesState();
+    s.next = core.next;
+    s.question = rules::Question::Card;
+    s.bombDummiesFor = core.bombDummiesFor;
+    s.pendingResult = core.pendingResult;
+    s.nextPlayer = core.nextPlayer;
+    s.choiceA = core.choiceA;
+    s.choiceB = core.choiceB;
+    s.result = core.result;
+    core = s;
+}
+
 rules::Payment GameDesk::shownPayment() const {
     rules::Payment pay;
     pay.winner = humanWon ? 1 : 0;

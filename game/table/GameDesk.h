@@ -289,6 +289,10 @@ public:
     std::vector<int> stackedDeck;
     GameObserver* observer = nullptr;
     rules::State core;
+    // The events of the rules' step the table is showing, and the card object of each code (the bomb
+    // dummies, which share a code, are looked up in the hand instead).
+    rules::Events coreEvents;
+    std::array<Card*, 256> cardOf{};
 
 private:
     // Building the playing face and the title face (scene.cpp); called by init.
@@ -324,6 +328,13 @@ private:
     // The computer's answers to the rules' questions of its turn, as the table gives them inline: the
     // earlier desk card of a choice.
     void coreComputerChoices();
+    // The table's fields that are the rules' bookkeeping, taken over after a step the table followed.
+    void takeDeskBookkeeping();
+    // Takes a card the rules dealt or flipped off the stock (the top card, as a rule).
+    void takeFromStock(Card* c);
+    // The rules' state taken again from the table's cards and counters (its own steps' working values
+    // kept), for a step asked from outside the table's own call-backs; the human may play now.
+    void resyncCore();
     // Combination helpers (combos.cpp): the September animal to the skin pile, its move starting after
     // `delay`; returns the move's duration, or a negative value when the animal is not in the point pile.
     float septemberToSkin(int player, float delay);

@@ -110,6 +110,9 @@ void GameDesk::playerOutCard(int player, Card* card) {
     Player* p = players[player];
     if (!p->hand.contains(card)) return;
     RefPtr<Card> keep(card);
+    // The human's play comes from outside the table's own steps (a tap): the rules take the table as
+    // it stands then, so whatever was set up on it counts.
+    if (player == 1) resyncCore();
     // The rules remove the card by its index: the two bomb dummies share a code.
     if (player == core.turnPlayer) rules::playCard(core, int(p->hand.indexOf(card)), nullptr);
 
@@ -269,7 +272,8 @@ void GameDesk::afterOutCard() {
     // A bomber's dummy cards join its hand in the rules before the flip, whichever of the two
     // call-backs due at this moment runs first.
     if (core.next == rules::Step::BombDummies) rules::addBombDummies(core, nullptr);
-    rules::outCardLanded(core, nullptr);
+    coreEvents.clear();
+    rules::outCardLanded(core, &coreEvents);
     // The landing sound: of a bonus card just flipped, else of the out card.
     if (isFlippedBonusOnDesk(openCard)) {
         int alone = openCard->isDoubleSkin() ? 13 : 14;
@@ -296,17 +300,33 @@ void GameDesk::afterOutCard() {
                                    DelayTime::create(0.08f), CallFunc::create([this] { calGainCard(); })));
 }
 
+// The flip as the rules made it: in a turn it is part of the out card's landing (rules::outCardLanded,
+// run by afterOutCard just before); in the deal it is a replacement flip of its own, run here.
 float GameDesk::openOneCard() {
-    // In a turn the flip is part of the out card's landing (rules::outCardLanded); in the deal it is
-    // a replacement flip of its own.
-    if (core.next == rules::Step::ReplacementFlip) rules::flip(core, nullptr);
-    if (stock.empty()) {
-        openCard = nullptr;
+    auto flipOf = [this]() -> const rules::Event* {
+        for (const rules::Event& e : coreEvents)
+            if (e.kind == rules::EventKind::Move && e.move() == rules::Move::Flip) return &e;
+        return nullptr;
+    };
+    const rules::Event* flipped = flipOf();
+    bool replacement = false;
+    if (!flipped) {
+        // The deal's replacement flip; or a flip asked for outside the turn's flow, which flips the
+        // top stock card all the same.
+        replacement = core.next == rules::Step::ReplacementFlip;
+        if (!replacement) core.next = rules::Step::ReplacementFlip;
+        coreEvents.clear();
+        rules::flip(core, &coreEvents);
+        flipped = flipOf();
+    }
+    Card* c = flipped ? cardOf[flipped->code] : nullptr;
+    if (!c) {
+        coreEvents.clear();
+        openCard = nullptr;  // the stock is empty
         return 0;
     }
-    Card* c = stock.back();
     RefPtr<Card> keep(c);
-    stock.popBack();
+    takeFromStock(c);
     deskCards.pushBack(c);
     c->turn();
     c->setLocalZOrder(216);
@@ -315,41 +335,15 @@ float GameDesk::openOneCard() {
         observer->onCardFlipped(c);
         if (c->isDoubleSkin() || c->isTripleSkin()) observer->onEvent(turnPlayer, "bonus");
     }
-
-    Vec2 target;
-    int month = c->getMonth();
-    if (month == 13 || month == 14) {
-        // A flipped bonus card joins the stack of the card just played, or lies alone without one.
-        bool& onDesk = month == 13 ? doubleBonusOnDesk : tripleBonusOnDesk;
-        int& lies = month == 13 ? doubleBonusMonth : tripleBonusMonth;
-        onDesk = true;
-        int outMonth = playedCard && !playedCard->isBomb() ? playedCard->getMonth() : 0;
-        int slot = outMonth >= 1 && outMonth <= 12 ? findMonthDeskPos(outMonth) : -1;
-        if (slot >= 0) {
-            lies = outMonth;
-            target = stackPos(slot, monthDeskCount[outMonth]);
-            monthDeskCount[outMonth] += 1;
-        } else {
-            slot = lowestFreeSlot();
-            slotMonth[slot] = month;
-            lies = month;
-            target = stackPos(slot, monthDeskCount[month]);
-            monthDeskCount[month] += 1;
-        }
-    } else {
-        int slot = monthDeskCount[month] >= 1 ? findMonthDeskPos(month) : -1;
-        if (slot < 0) {
-            slot = lowestFreeSlot();
-            slotMonth[slot] = month;
-        }
-        target = stackPos(slot, monthDeskCount[month]);
-        monthDeskCount[month] += 1;
-    }
+    // A flipped bonus card joins the stack of the card just played, or lies alone without one.
+    Vec2 target = stackPos(flipped->toIndex, flipped->stack);
+    takeDeskBookkeeping();
 
     float d = getMoveTime(getDistance(c->getPosition(), target), kFlipSpeed * scale);
     c->runAction(Sequence::create(DelayTime::create(0.32f), MoveTo::create(d, target)));
     orderDeskCardAfter(d + 0.34f);
-    if (bonusDealtCount > 0) continueDealAfterFlip(d);
+    if (replacement) continueDealAfterFlip(d);
+    coreEvents.clear();  // shown: a later flip is the rules' next one
     return d;
 }
 
