@@ -39,6 +39,15 @@ void copyCodes(const RefList<Card>& from, rules::CardList<N>& to) {
     for (Card* c : from) to.push(rules::Code(c->id & 0xFF));
 }
 
+template <int N>
+bool sameCodes(const RefList<Card>& cards, const rules::CardList<N>& codes) {
+    if (int(cards.size()) != codes.size()) return false;
+    for (int i = 0; i < codes.size(); ++i)
+        if (rules::Code(cards[std::size_t(i)]->id & 0xFF) != codes[i]) return false;
+    return true;
+}
+
+
 rules::Question coreQuestion(GameDesk::Question q) {
     switch (q) {
     case GameDesk::Question::None: return rules::Question::None;
@@ -111,8 +120,14 @@ rules::State GameDesk::rulesState() const {
     return s;
 }
 
-rules::State GameDesk::handsAndDeskState() const {
-    rules::State s;
+const rules::State& GameDesk::handsAndDeskState() const {
+    // The rules' own state, when it holds what the table shows (as it does while the table plays by
+    // itself); else a copy of the table's hands and desk.
+    bool same = players.size() == 2 && sameCodes(deskCards, core.desk);
+    for (std::size_t i = 0; same && i < 15; ++i) same = monthDeskCount[i] == core.monthDeskCount[i];
+    for (std::size_t i = 0; same && i < 2; ++i) same = sameCodes(players[i]->hand, core.players[i].hand);
+    if (same) return core;
+    rules::State& s = handsAndDesk;
     copyCodes(deskCards, s.desk);
     for (std::size_t i = 0; i < 15; ++i) {
         s.monthDeskCount[i] = int8_t(monthDeskCount[i]);
@@ -122,7 +137,49 @@ rules::State GameDesk::handsAndDeskState() const {
     return s;
 }
 
+bool GameDesk::mirrorsRules(const rules::State& s) const {
+    const GameDesk& d = *this;
+    if (d.players.size() != 2 || d.allCards.size() != s.cardCodes.size()) return false;
+    if (!sameCodes(d.stock, s.stock) || !sameCodes(d.deskCards, s.desk)) return false;
+    for (std::size_t i = 0; i < 15; ++i)
+        if (d.monthDeskCount[i] != s.monthDeskCount[i] || d.slotMonth[i] != s.slotMonth[i]) return false;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Player* p = d.players[i];
+        const rules::PlayerState& q = s.players[i];
+        if (!sameCodes(p->hand, q.hand) || !sameCodes(p->lightPile, q.lightPile) || !sameCodes(p->pointPile, q.pointPile) ||
+            !sameCodes(p->stripPile, q.stripPile) || !sameCodes(p->skinPile, q.skinPile))
+            return false;
+        if (p->goCount != q.goCount || p->goThreshold != q.goThreshold || p->bombCount != q.bombCount ||
+            p->mumDecided != q.mumDecided || p->score != q.score || p->pressedCount != q.pressedCount ||
+            p->shakeCount != q.shakeCount || p->firstTurnPressed != q.firstTurnPressed ||
+            p->secondTurnPressed != q.secondTurnPressed || p->firstTurnTtadak != q.firstTurnTtadak ||
+            p->firstTurnKiss != q.firstTurnKiss)
+            return false;
+    }
+    for (std::size_t i = 0; i < s.cardCodes.size(); ++i) {
+        const Card* c = d.allCards[i];
+        if (rules::Code(c->id & 0xFF) != s.cardCodes[i]) return false;
+        if (c->isMumTenPoint() && c->asSkin != s.septemberAsSkin) return false;
+    }
+    auto code = [](const Card* c) { return c ? rules::Code(c->id & 0xFF) : rules::Code(0); };
+    return d.turnPlayer == s.turnPlayer && d.gameState == s.gameState && d.nextFirstPlayer == s.nextFirstPlayer &&
+           code(d.playedCard) == s.playedCard && code(d.openCard) == s.openCard &&
+           d.doubleBonusOnDesk == s.doubleBonusOnDesk && d.doubleBonusMonth == s.doubleBonusMonth &&
+           d.tripleBonusOnDesk == s.tripleBonusOnDesk && d.tripleBonusMonth == s.tripleBonusMonth &&
+           d.skinToTake == s.skinToTake && d.humanWon == s.humanWon && d.baseScore == s.baseScore &&
+           d.doubleCount == s.doubleCount && d.paidAmount == s.paidAmount;
+}
+
+void GameDesk::playCoreSounds() {
+    for (const rules::Event& e : coreEvents)
+        if (e.kind == rules::EventKind::Sound) playSound(rules::soundName(rules::Sound(e.what), e.arg));
+}
+
 void GameDesk::resyncCore() {
+    if (mirrorsRules(core)) {
+        core.question = rules::Question::Card;
+        return;
+    }
     rules::State s = rulesState();
     s.next = core.next;
     s.question = rules::Question::Card;

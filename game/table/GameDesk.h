@@ -89,8 +89,12 @@ public:
     // bookkeeping, both players' hands, piles and counters, the deal's flags and the last payment.
     // The rules the table asks (the payment, the computer's card, the hints) are asked of it.
     rules::State rulesState() const;
-    // Only the hands and the desk with its bookkeeping (what the card rules and the hints ask about).
-    rules::State handsAndDeskState() const;
+    // The hands and the desk with its bookkeeping as a rules' state (what the card rule and the hints
+    // ask about); valid until the next call.
+    const rules::State& handsAndDeskState() const;
+    // Whether the table's cards and counters are those of `s`: stock, desk, bookkeeping, hands,
+    // piles, every counter and flag (what rules::checkMirror compares), looked at in place.
+    bool mirrorsRules(const rules::State& s) const;
     // The last deal's payment as the table's fields hold it (what the result panel shows).
     rules::Payment shownPayment() const;
     // The rules' own state of the deal, stepped by the table at its call-back moments (the deal's
@@ -292,6 +296,7 @@ public:
     // The events of the rules' step the table is showing, and the card object of each code (the bomb
     // dummies, which share a code, are looked up in the hand instead).
     rules::Events coreEvents;
+    mutable rules::State handsAndDesk;  // the copy handsAndDeskState makes when the rules' state differs
     std::array<Card*, 256> cardOf{};
 
 private:
@@ -307,10 +312,9 @@ private:
     // pile (z-order after orderDelay, move after moveDelay more); the replacement flips' continuation.
     void dealtBonusToLeader(Card* card, float orderDelay, float moveDelay);
     void continueDealAfterFlip(float flightTime);
-    // Turn helpers (turn.cpp): the lowest free desk slot; whether a card is a flipped bonus card that
-    // lies on the desk; the hints of the human's hand for the current desk.
+    // Turn helpers (turn.cpp): the lowest free desk slot; the hints of the human's hand for the
+    // current desk.
     int lowestFreeSlot() const;
-    bool isFlippedBonusOnDesk(Card* card) const;
     void showHumanHints();
     void startTurnLightBlink(engine::Sprite* on, engine::Sprite* off);
     // Layout helper (layout.cpp): the capture flight shared by the four piles.
@@ -335,6 +339,8 @@ private:
     // The rules' state taken again from the table's cards and counters (its own steps' working values
     // kept), for a step asked from outside the table's own call-backs; the human may play now.
     void resyncCore();
+    // Plays the sounds among the events of the rules' step just run, in their order.
+    void playCoreSounds();
     // Combination helpers (combos.cpp): the September animal to the skin pile, its move starting after
     // `delay`; returns the move's duration, or a negative value when the animal is not in the point pile.
     float septemberToSkin(int player, float delay);

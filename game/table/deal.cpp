@@ -132,8 +132,12 @@ void GameDesk::randCard() {
 }
 
 void GameDesk::takeFromStock(Card* c) {
-    if (!stock.empty() && stock.back() == c) stock.popBack();
-    else stock.eraseObject(c);
+    for (std::size_t i = stock.size(); i-- > 0;)  // from the top, where the rules take their cards
+        if (stock[i] == c) {
+            if (i + 1 == stock.size()) stock.popBack();
+            else stock.erase(i);
+            return;
+        }
 }
 
 void GameDesk::takeDeskBookkeeping() {

@@ -20,15 +20,6 @@ namespace {
 constexpr float kHandSpeed = 10000;  // design px/s, a card played from the hand
 constexpr float kFlipSpeed = 6800;   // design px/s, a card flipped from the stock
 
-bool isMonthCard(const Card* c) { return c && c->getMonth() >= 1 && c->getMonth() <= 12; }
-
-int countDeskMonth(const RefList<Card>& desk, int month) {
-    int n = 0;
-    for (Card* c : desk)
-        if (c->getMonth() == month) ++n;
-    return n;
-}
-
 // The flight of a played card onto the desk: a wait, then the move with the face returning to its
 // normal size and place.
 RefPtr<Action> flightToDesk(Card* card, float wait, Vec2 target, float duration) {
@@ -58,7 +49,7 @@ int GameDesk::hintTypeFor(Card* card) const {
 
 void GameDesk::showHumanHints() {
     const auto& hand = players.at(1)->hand;
-    const rules::State s = handsAndDeskState();
+    const rules::State& s = handsAndDeskState();
     for (std::size_t i = 0; i < hand.size(); ++i) hand[i]->setArrowType(rules::hintType(s, int(i)));
 }
 
@@ -260,13 +251,6 @@ void GameDesk::playerOutCard(int player, Card* card) {
 
 // --- the out card's landing and the flip ----------------------------------------------------------
 
-bool GameDesk::isFlippedBonusOnDesk(Card* card) const {
-    if (!card) return false;
-    if (card->isDoubleSkin()) return doubleBonusOnDesk && deskCards.contains(card);
-    if (card->isTripleSkin()) return tripleBonusOnDesk && deskCards.contains(card);
-    return false;
-}
-
 void GameDesk::afterOutCard() {
     if (gameState != 1) return;
     // A bomber's dummy cards join its hand in the rules before the flip, whichever of the two
@@ -274,26 +258,22 @@ void GameDesk::afterOutCard() {
     if (core.next == rules::Step::BombDummies) rules::addBombDummies(core, nullptr);
     coreEvents.clear();
     rules::outCardLanded(core, &coreEvents);
-    // The landing sound: of a bonus card just flipped, else of the out card.
-    if (isFlippedBonusOnDesk(openCard)) {
-        int alone = openCard->isDoubleSkin() ? 13 : 14;
-        int lies = openCard->isDoubleSkin() ? doubleBonusMonth : tripleBonusMonth;
-        playSound(lies == alone ? "mismatch" : "match");
-    } else if (isMonthCard(playedCard)) {
-        playSound(countDeskMonth(deskCards, playedCard->getMonth()) > 1 ? "match" : "mismatch");
-    }
+    // The landing sound (of a bonus card just flipped, else of the out card), then the flip.
+    playCoreSounds();
 
     int outMonth = playedCard ? playedCard->getMonth() : 0;
     if (outMonth == 13 || outMonth == 14) {
         // After a bonus card the computer plays again (the human has already been given the hand).
-        if (turnPlayer == 0 && players.size() > 1 && !players[0]->hand.empty())
+        coreEvents.clear();
+        if (core.question == rules::Question::Card && core.turnPlayer == 0 && players.size() > 1)
             playerOutCard(0, getComputerOutCard());
         return;
     }
 
     float d = openOneCard();
     if (!openCard) return;  // nothing left to flip
-    if (isFlippedBonusOnDesk(openCard))
+    // A flipped bonus card lands first, and the stock card after it is flipped in turn.
+    if (core.next == rules::Step::OutLanded)
         after(d + 0.3f + 0.02f, [this] { afterOutCard(); });
     else
         runAction(Sequence::create(DelayTime::create(d + 0.3f + 0.02f), CallFunc::create([this] { afterOpenCard(); }),
@@ -348,7 +328,9 @@ float GameDesk::openOneCard() {
 }
 
 void GameDesk::afterOpenCard() {
-    rules::openCardLanded(core, nullptr);
+    coreEvents.clear();
+    rules::openCardLanded(core, &coreEvents);
     if (!openCard) return;
-    playSound(countDeskMonth(deskCards, openCard->getMonth()) > 1 ? "match" : "mismatch");
+    playCoreSounds();
+    coreEvents.clear();
 }

@@ -5,11 +5,20 @@
 
 namespace sim {
 
-// After a turn and after a deal the table's cards and counters also mirror the rules' own state.
+// After a turn and after a deal the table's cards and counters also mirror the rules' own state
+// (looked at in place; a snapshot only to say where they differ). The rules are then checked on that
+// state, which is the table's.
 void checkTurn(const GameDesk& desk, const DealProgress& progress, std::vector<std::string>& out) {
-    const rules::State shown = snapshot(desk);
-    rules::checkTurn(shown, progress, out);
-    rules::checkMirror(shown, desk.rulesCore(), out);
+    const rules::State& core = desk.rulesCore();
+    const bool mirrored = mirrors(desk, core);
+    // The question the rules have open is asked of the table's own (a hand card waits in the rules).
+    if (!mirrored || core.question != snapshotQuestion(desk)) {
+        const rules::State shown = snapshot(desk);
+        if (!mirrored) rules::checkMirror(shown, core, out);
+        rules::checkTurn(shown, progress, out);
+        return;
+    }
+    rules::checkTurn(core, progress, out);
 }
 
 void checkMoment(const GameDesk& desk, const DealProgress& progress, bool dealing, std::vector<std::string>& out) {
@@ -17,9 +26,15 @@ void checkMoment(const GameDesk& desk, const DealProgress& progress, bool dealin
 }
 
 void checkDealEnd(const GameDesk& desk, int result, const DealProgress& progress, std::vector<std::string>& out) {
-    const rules::State shown = snapshot(desk);
-    rules::checkDealEnd(shown, result, progress, out);
-    rules::checkMirror(shown, desk.rulesCore(), out);
+    const rules::State& core = desk.rulesCore();
+    const bool mirrored = mirrors(desk, core);
+    if (!mirrored || core.question != snapshotQuestion(desk)) {
+        const rules::State shown = snapshot(desk);
+        if (!mirrored) rules::checkMirror(shown, core, out);
+        rules::checkDealEnd(shown, result, progress, out);
+        return;
+    }
+    rules::checkDealEnd(core, result, progress, out);
 }
 
 }  // namespace sim

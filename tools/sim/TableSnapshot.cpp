@@ -27,6 +27,10 @@ rules::Question question(GameDesk::Question q) {
 
 }  // namespace
 
+bool mirrors(const GameDesk& d, const rules::State& s) { return d.mirrorsRules(s); }
+
+rules::Question snapshotQuestion(const GameDesk& d) { return question(d.pendingQuestion); }
+
 rules::State snapshot(const GameDesk& d) {
     rules::State s;
     for (std::size_t i = 0; i < s.cardCodes.size() && i < d.allCards.size(); ++i) {

@@ -12,4 +12,10 @@ namespace sim {
 
 rules::State snapshot(const GameDesk& desk);
 
+// Whether the table's cards and counters are those of `core` (what rules::checkMirror compares),
+// looked at in place, without a snapshot.
+bool mirrors(const GameDesk& desk, const rules::State& core);
+// The question the table waits for, as the rules name it.
+rules::Question snapshotQuestion(const GameDesk& desk);
+
 }  // namespace sim
