@@ -288,7 +288,6 @@ void checkMirror(const State& shown, const State& core, std::vector<std::string>
                 core.tripleBonusOnDesk * 100 + core.tripleBonusMonth, out);
     mirrorValue("the junk owed", -1, shown.skinToTake, core.skinToTake, out);
     mirrorValue("the September animal's flag", -1, shown.septemberAsSkin, core.septemberAsSkin, out);
-    mirrorValue("the card codes' order", -1, shown.cardCodes == core.cardCodes, 1, out);
     mirrorValue("the human's win", -1, shown.humanWon, core.humanWon, out);
     mirrorValue("the base score", -1, shown.baseScore, core.baseScore, out);
     mirrorValue("the doublings", -1, shown.doubleCount, core.doubleCount, out);

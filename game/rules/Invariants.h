@@ -46,9 +46,9 @@ void checkDealEnd(const State& s, int result, const DealProgress& progress, std:
 // every deal its cards and counters must mirror that state:
 //  "mirror"     the stock, the desk (in arrival order), the desk bookkeeping (slotMonth,
 //               monthDeskCount), both hands and all eight piles in their order, every counter and flag
-//               of both players, whose turn it is, the state of the deal, the bonus cards' records,
-//               the September animal's flag and the last payment are the same in `shown` (the table
-//               read as a state) and `core`.
+//               of both players, whose turn it is, the state of the deal, the out and open cards, the
+//               bonus cards' records, the junk owed, the September animal's flag and the last payment
+//               are the same in `shown` (the table read as a state) and `core`.
 void checkMirror(const State& shown, const State& core, std::vector<std::string>& out);
 
 }  // namespace rules

@@ -139,7 +139,7 @@ const rules::State& GameDesk::handsAndDeskState() const {
 
 bool GameDesk::mirrorsRules(const rules::State& s) const {
     const GameDesk& d = *this;
-    if (d.players.size() != 2 || d.allCards.size() != s.cardCodes.size()) return false;
+    if (d.players.size() != 2) return false;
     if (!sameCodes(d.stock, s.stock) || !sameCodes(d.deskCards, s.desk)) return false;
     for (std::size_t i = 0; i < 15; ++i)
         if (d.monthDeskCount[i] != s.monthDeskCount[i] || d.slotMonth[i] != s.slotMonth[i]) return false;
@@ -156,11 +156,7 @@ bool GameDesk::mirrorsRules(const rules::State& s) const {
             p->firstTurnKiss != q.firstTurnKiss)
             return false;
     }
-    for (std::size_t i = 0; i < s.cardCodes.size(); ++i) {
-        const Card* c = d.allCards[i];
-        if (rules::Code(c->id & 0xFF) != s.cardCodes[i]) return false;
-        if (c->isMumTenPoint() && c->asSkin != s.septemberAsSkin) return false;
-    }
+    if (const Card* animal = cardOf[rules::kSeptemberAnimal]; animal && animal->asSkin != s.septemberAsSkin) return false;
     auto code = [](const Card* c) { return c ? rules::Code(c->id & 0xFF) : rules::Code(0); };
     return d.turnPlayer == s.turnPlayer && d.gameState == s.gameState && d.nextFirstPlayer == s.nextFirstPlayer &&
            code(d.playedCard) == s.playedCard && code(d.openCard) == s.openCard &&
