@@ -13,6 +13,8 @@
 #include "StartPictures.h"
 #include "app/GameApp.h"
 #include "engine/FontSystem.h"
+#include "engine/PathCheck.h"
+#include "sdl/FontconfigResolver.h"
 #include "sdl/SdlPlatform.h"
 #include "table/GameDesk.h"
 #include "ui/Controls.h"
@@ -76,6 +78,20 @@ int runDesktop(const std::string& programPath, const std::vector<std::string>& a
 #endif
         return 0;
     }
+    // The paths given are checked before anything is written or a window opens: a bad one is a bad
+    // argument, named with its reason.
+    if (!o.dataDir.empty()) {
+        if (std::string why = folderProblem(o.dataDir); !why.empty()) {
+            std::fprintf(stderr, "gostop: cannot use the data folder '%s': %s\n", o.dataDir.c_str(), why.c_str());
+            return 2;
+        }
+    }
+    if (!o.screenshot.empty()) {
+        if (std::string why = newFileProblem(o.screenshot, /*pipesRefused=*/true); !why.empty()) {
+            std::fprintf(stderr, "gostop: cannot write the screenshot '%s': %s\n", o.screenshot.c_str(), why.c_str());
+            return 2;
+        }
+    }
     std::vector<std::string> tried;
     std::string resources = findResources(programPath, tried);
     if (resources.empty()) {
@@ -116,9 +132,9 @@ int runDesktop(const std::string& programPath, const std::vector<std::string>& a
     po.resourcesDir = resources;
     int code = 0;
     {
-        // The font system (fontconfig's configuration and font list) starts on another core meanwhile;
-        // the game's launch is the first to use it.
-        std::thread fonts([] { FontSystem::instance(); });
+        // The font system and fontconfig (its configuration and font list) start on another core
+        // meanwhile; the game's launch is the first to use them.
+        std::thread fonts([] { sdl::useFontconfig(); });
         sdl::Platform platform(po);
         const int language = GameApp::languageSetting(app.getCurrentLanguage());
         // The splash, the title face and the first deal's table decode on other cores from here on,
@@ -129,6 +145,9 @@ int runDesktop(const std::string& programPath, const std::vector<std::string>& a
         auto trace = installBenchTrace(platform);  // only with GOSTOP_BENCH_TRACE set
         platform.onFirstFrameShown = [language] { warmUpFonts(language); };
         platform.onKey = [&](const sdl::KeyEvent& k) {
+            // A held key scrolls the rules on; every other key acts once per press.
+            if (!k.ctrl && ui::scrollHelpForKey(GameApp::desk(), k.key, k.shift)) return true;
+            if (k.repeat) return false;
             if (k.ctrl && k.key == "Q") {
                 platform.quit();
                 return true;

@@ -66,7 +66,8 @@ std::string usage() {
            "  --software          use the software renderer\n"
            "  --help, --version\n"
            "Keys: 1-9 and 0 play your cards, Left/Right (or 1/2) choose a card, G/S Go and Stop,\n"
-           "Y/N the September question, Enter play again, Escape close, F11 full screen, Ctrl+Q quit.\n";
+           "Y/N the September question, Enter play again, Escape close, F11 full screen, Ctrl+Q quit;\n"
+           "the rules scroll by wheel, Up/Down, Page Up/Page Down, Space/Shift+Space and Home/End.\n";
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args) {

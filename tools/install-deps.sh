@@ -5,7 +5,7 @@ set -euo pipefail
 
 what=${1:-build}
 pkgs=(build-essential cmake ninja-build pkg-config
-      libfreetype-dev libfontconfig-dev fonts-liberation fonts-noto-cjk nlohmann-json3-dev
+      libfreetype-dev libfontconfig-dev fonts-liberation fonts-noto-cjk python3-fonttools nlohmann-json3-dev
       libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev)
 case "$what" in
   test) pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick valgrind clang libclang-rt-14-dev

@@ -151,7 +151,9 @@ Application::~Application() {
 Application* Application::getInstance() { return current_; }
 
 Settings* Application::getSettings() {
-    if (!settings_) settings_ = std::make_unique<Settings>(settingsFolder_.empty() ? Settings::defaultFolder() : settingsFolder_);
+    if (!settings_)
+        settings_ = std::make_unique<Settings>(settingsFolder_.empty() ? Settings::defaultFolder() : settingsFolder_,
+                                               settingsSchema_);
     return settings_.get();
 }
 
@@ -159,6 +161,11 @@ void Application::setSettingsFolder(std::string folder) {
     settingsFolder_ = std::move(folder);
     const std::string wanted = settingsFolder_.empty() ? Settings::defaultFolder() : settingsFolder_;
     if (settings_ && settings_->folder() != wanted) settings_.reset();
+}
+
+void Application::setSettingsSchema(SettingsSchema schema) {
+    settingsSchema_ = std::move(schema);
+    settings_.reset();
 }
 
 }  // namespace engine

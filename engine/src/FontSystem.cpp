@@ -1,7 +1,7 @@
 // Font look-up and text layout.
 //
 // Map: 1. UTF-8 decoding and character classes (where a line may break)
-//      2. Faces: fontconfig look-up, FreeType faces, the fallback faces
+//      2. Faces: the font table and the platform's resolver, FreeType faces, the fallback faces
 //      3. Glyph cache: per primary face and character, the face that draws it, its glyph and advance
 //      4. Layout: paragraphs, greedy line breaking, alignment
 //
@@ -10,7 +10,6 @@
 
 #include "engine/FontSystem.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
@@ -21,10 +20,13 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -173,7 +175,8 @@ constexpr float kEstimatedAscentEm = 0.9f;
 
 struct FontSystem::Impl {
     FT_Library ft = nullptr;
-    bool fontconfigOk = false;
+    FontTable table = FontTable::system();
+    std::unique_ptr<FontResolver> resolver;
     std::vector<Face> faces;
     std::map<std::pair<std::string, int>, int> byFile;   // (path, index in file) -> face
     std::unordered_map<std::string, int> byName;          // requested font name -> face
@@ -185,7 +188,7 @@ struct FontSystem::Impl {
     std::map<std::pair<int, long>, LineMetrics> metrics;  // (face, 26.6 pixel size) -> metrics
     std::unordered_set<std::string> reported;
     // Layouts already made, by their arguments: a layout depends on nothing else but the fallback
-    // language, whose change empties this. Kept small; emptied when full.
+    // language, the table and the resolver, whose change empties this. Kept small; emptied when full.
     struct LayoutKey {
         std::string text, font;
         uint32_t size, wrap;
@@ -232,31 +235,15 @@ struct FontSystem::Impl {
         return id;
     }
 
-    // Opens the best match of a fontconfig pattern (consumed); -1 when nothing matches.
-    int openMatch(FcPattern* pattern) {
-        if (!fontconfigOk || !pattern) {
-            if (pattern) FcPatternDestroy(pattern);
-            return -1;
-        }
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
-        FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-        FcPatternDestroy(pattern);
-        if (!match) return -1;
-        int id = openPattern(match);
-        FcPatternDestroy(match);
-        return id;
-    }
+    int open(const FontFile& file) { return file.path.empty() ? -1 : open(file.path, file.index, file.family); }
 
-    int openPattern(FcPattern* font) {
-        FcChar8* file = nullptr;
-        if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || !file) return -1;
-        int index = 0;
-        FcPatternGetInteger(font, FC_INDEX, 0, &index);
-        FcChar8* family = nullptr;
-        FcPatternGetString(font, FC_FAMILY, 0, &family);
-        return open(reinterpret_cast<const char*>(file), index, family ? reinterpret_cast<const char*>(family) : "");
+    // Forgets every look-up by name, language or character (the faces stay open).
+    void forgetLookUps() {
+        byName.clear();
+        ideographFace = -2;
+        byCharacter.clear();
+        glyphs.clear();
+        layouts.clear();
     }
 
     int resolveName(const std::string& name) {
@@ -265,13 +252,19 @@ struct FontSystem::Impl {
             int id = open(name, 0, "");
             if (id >= 0) return id;
         }
-        FcPattern* pattern = FcPatternCreate();
-        if (pattern) {
-            const std::string family = name.empty() ? std::string("sans-serif") : name;
-            FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+        if (resolver) {
+            if (auto file = resolver->font(name)) {
+                int id = open(*file);
+                if (id >= 0) return id;
+            }
         }
-        int id = openMatch(pattern);
-        if (id >= 0) return id;
+        // The table's entry for the name, else its default.
+        for (const std::string& key : {name, std::string("sans-serif")}) {
+            auto entry = table.fonts.find(key);
+            if (entry == table.fonts.end()) continue;
+            int id = open(entry->second);
+            if (id >= 0) return id;
+        }
         if (reported.insert(name).second)
             std::fprintf(stderr, "gostop: font \"%s\" not found; its text is measured with estimated sizes\n",
                          name.c_str());
@@ -283,46 +276,39 @@ struct FontSystem::Impl {
         return f.ft && FT_Get_Char_Index(f.ft, cp) != 0;
     }
 
-    // The face for Chinese and Japanese text: a sans-serif face for the fallback language.
+    // The face for Chinese and Japanese text: the fallback language's face.
     int ideographic() {
         if (ideographFace == -2) {
-            FcPattern* pattern = FcPatternCreate();
-            if (pattern) {
-                FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-                FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(fallbackLanguage.c_str()));
+            ideographFace = -1;
+            if (resolver) {
+                if (auto file = resolver->fallback(fallbackLanguage)) ideographFace = open(*file);
             }
-            ideographFace = openMatch(pattern);
+            if (ideographFace < 0) {
+                if (auto it = table.fallbacks.find(fallbackLanguage); it != table.fallbacks.end())
+                    ideographFace = open(it->second);
+            }
         }
         return ideographFace;
     }
 
-    // Any installed face that has the character (fontconfig's coverage, then FreeType's cmap to be sure).
+    // Any face that has the character: the resolver's, then the table's other fallbacks and fonts.
     int coveringFace(uint32_t cp) {
         if (auto it = byCharacter.find(cp); it != byCharacter.end()) return it->second;
         int found = -1;
-        if (fontconfigOk) {
-            FcPattern* pattern = FcPatternCreate();
-            FcCharSet* set = FcCharSetCreate();
-            if (pattern && set) {
-                FcCharSetAddChar(set, cp);
-                FcPatternAddCharSet(pattern, FC_CHARSET, set);
-                FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-                FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-                FcDefaultSubstitute(pattern);
-                FcResult result = FcResultNoMatch;
-                FcFontSet* fonts = FcFontSort(nullptr, pattern, FcTrue, nullptr, &result);
-                for (int i = 0; fonts && i < fonts->nfont && found < 0; ++i) {
-                    FcCharSet* coverage = nullptr;
-                    if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &coverage) != FcResultMatch ||
-                        !coverage || !FcCharSetHasChar(coverage, cp))
-                        continue;
-                    int id = openPattern(fonts->fonts[i]);
-                    if (id >= 0 && hasChar(id, cp)) found = id;
+        if (resolver) {
+            for (const FontFile& file : resolver->covering(cp)) {
+                int id = open(file);
+                if (id >= 0 && hasChar(id, cp)) {
+                    found = id;
+                    break;
                 }
-                if (fonts) FcFontSetDestroy(fonts);
             }
-            if (set) FcCharSetDestroy(set);
-            if (pattern) FcPatternDestroy(pattern);
+        }
+        for (const auto* group : {&table.fallbacks, &table.fonts}) {
+            for (auto it = group->begin(); found < 0 && it != group->end(); ++it) {
+                int id = open(it->second);
+                if (id >= 0 && hasChar(id, cp)) found = id;
+            }
         }
         byCharacter[cp] = found;
         return found;
@@ -393,17 +379,12 @@ FontSystem::FontSystem() : impl_(new Impl) {
         impl_->ft = nullptr;
         std::fprintf(stderr, "gostop: FreeType could not start; text is measured with estimated sizes\n");
     }
-    impl_->fontconfigOk = FcInit() == FcTrue;
-    if (!impl_->fontconfigOk)
-        std::fprintf(stderr, "gostop: fontconfig could not start; system fonts cannot be found\n");
 }
 
 FontSystem::~FontSystem() {
     for (Face& f : impl_->faces)
         if (f.ft) FT_Done_Face(f.ft);
     if (impl_->ft) FT_Done_FreeType(impl_->ft);
-    // Every pattern and font set of ours is destroyed by now; this frees fontconfig's own configuration.
-    if (impl_->fontconfigOk) FcFini();
     delete impl_;
 }
 
@@ -439,6 +420,76 @@ void FontSystem::setFallbackLanguage(const std::string& language) {
     impl_->ideographFace = -2;
     impl_->glyphs.clear();
     impl_->layouts.clear();
+}
+
+void FontSystem::setTable(FontTable table) {
+    if (table == impl_->table) return;
+    impl_->table = std::move(table);
+    impl_->forgetLookUps();
+}
+
+const FontTable& FontSystem::table() const { return impl_->table; }
+
+void FontSystem::setResolver(std::unique_ptr<FontResolver> resolver) {
+    impl_->resolver = std::move(resolver);
+    impl_->forgetLookUps();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The system's fonts, and tables written as JSON
+// ---------------------------------------------------------------------------------------------------
+FontTable FontTable::system() {
+    const std::string dir = "/usr/share/fonts/";
+    FontFile sans{dir + "truetype/liberation/LiberationSans-Regular.ttf", 0, "Liberation Sans"};
+    if (!fileExists(sans.path) && fileExists(dir + "truetype/liberation2/LiberationSans-Regular.ttf"))
+        sans.path = dir + "truetype/liberation2/LiberationSans-Regular.ttf";
+    const std::string cjk = dir + "opentype/noto/NotoSansCJK-Regular.ttc";
+    FontTable t;
+    t.fonts["Arial"] = sans;
+    t.fonts["sans-serif"] = sans;
+    t.fallbacks["ja"] = {cjk, 0, "Noto Sans CJK JP"};
+    t.fallbacks["ko"] = {cjk, 1, "Noto Sans CJK KR"};
+    t.fallbacks["zh-cn"] = {cjk, 2, "Noto Sans CJK SC"};
+    t.fallbacks["zh-tw"] = {cjk, 3, "Noto Sans CJK TC"};
+    return t;
+}
+
+std::optional<FontTable> FontTable::read(const std::string& jsonPath) {
+    std::ifstream in(jsonPath, std::ios::binary);
+    if (!in) return std::nullopt;
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return std::nullopt;
+    const std::size_t slash = jsonPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : jsonPath.substr(0, slash + 1);
+    auto fileOf = [&](const nlohmann::json& v) -> std::optional<FontFile> {
+        FontFile f;
+        if (v.is_string()) {
+            f.path = v.get<std::string>();
+        } else if (v.is_object() && v.contains("file") && v["file"].is_string()) {
+            f.path = v["file"].get<std::string>();
+            if (v.contains("index")) {
+                if (!v["index"].is_number_integer()) return std::nullopt;
+                f.index = v["index"].get<int>();
+            }
+            if (v.contains("family") && v["family"].is_string()) f.family = v["family"].get<std::string>();
+        } else {
+            return std::nullopt;
+        }
+        if (f.path.empty()) return std::nullopt;
+        if (f.path[0] != '/') f.path = folder + f.path;
+        return f;
+    };
+    FontTable t;
+    for (auto [key, target] : {std::pair{"fonts", &t.fonts}, std::pair{"fallbacks", &t.fallbacks}}) {
+        if (!j.contains(key)) continue;
+        if (!j[key].is_object()) return std::nullopt;
+        for (const auto& [name, v] : j[key].items()) {
+            auto f = fileOf(v);
+            if (!f) return std::nullopt;
+            (*target)[name] = *f;
+        }
+    }
+    return t;
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -57,6 +57,11 @@ bool ScrollView::initWithViewSize(Size viewSize, Node* container) {
     listener_->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
     listener_->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
     listener_->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
+    listener_->onMouseScroll = [this](Vec2 at, float notches) {
+        if (direction_ == Direction::NONE || !isVisibleInTree() || !viewRectInWorld().containsPoint(at)) return false;
+        scrollByLines(notches);
+        return true;
+    };
     return true;
 }
 
@@ -112,6 +117,41 @@ void ScrollView::setContentOffset(Vec2 offset, bool animated) {
 }
 
 Vec2 ScrollView::getContentOffset() const { return container_->getPosition(); }
+
+// --- lines, pages, ends ------------------------------------------------------------------------
+
+// Moves the view `distance` pixels towards the content's end: up the offset vertically (the container
+// rises, the view shows what lies below), down it horizontally.
+void ScrollView::scrollAlong(float distance) {
+    if (direction_ == Direction::NONE) return;
+    Vec2 o = getContentOffset();
+    if (scrollsHorizontally()) o.x -= distance;
+    else o.y += distance;
+    setContentOffset(o, false);
+}
+
+void ScrollView::scrollByLines(float lines) { scrollAlong(lines * lineStep_); }
+
+void ScrollView::scrollByPages(float pages) {
+    float view = scrollsHorizontally() ? viewSize_.width : viewSize_.height;
+    scrollAlong(pages * std::max(view - lineStep_, lineStep_));
+}
+
+void ScrollView::scrollToStart() {
+    if (direction_ == Direction::NONE) return;
+    Vec2 o = getContentOffset();
+    if (scrollsHorizontally()) o.x = maxContainerOffset().x;
+    else o.y = minContainerOffset().y;
+    setContentOffset(o, false);
+}
+
+void ScrollView::scrollToEnd() {
+    if (direction_ == Direction::NONE) return;
+    Vec2 o = getContentOffset();
+    if (scrollsHorizontally()) o.x = minContainerOffset().x;
+    else o.y = maxContainerOffset().y;
+    setContentOffset(o, false);
+}
 
 void ScrollView::stopScrollAnimation() {
     if (!scrollAction_) return;

@@ -6,7 +6,8 @@
 //   settings.json            the current values
 //   settings.json.bak        the file as it was before the last successful write (a hard link, or a copy
 //                            where the file system has no links)
-//   settings.json.bad        the last file that could not be read or parsed, kept for the player to inspect
+//   settings.json.bad        the last file that could not be read or parsed, or that held damaged values,
+//                            kept for the player to inspect
 //   settings.json.tmp.*      a write in progress; left behind only by a crash, removed at the next load
 //
 // Write order: temp file written and fsync'ed → old file linked as the backup → temp renamed over the
@@ -40,6 +41,7 @@ namespace {
 constexpr const char* kFileName = "settings.json";
 constexpr const char* kTempInfix = ".tmp.";
 constexpr const char* kBackupTempInfix = ".bak.tmp.";
+constexpr const char* kBadTempInfix = ".bad.tmp.";
 constexpr off_t kMaxFileSize = 1 << 20;  // a settings file is a few hundred bytes; anything huge is not ours
 
 void warn(const std::string& line) { std::fprintf(stderr, "gostop: settings: %s\n", line.c_str()); }
@@ -237,10 +239,12 @@ void removeStaleTemps(const std::string& folder) {
     if (!dir) return;
     const std::string temp = std::string(kFileName) + kTempInfix;
     const std::string backupTemp = std::string(kFileName) + kBackupTempInfix;
+    const std::string badTemp = std::string(kFileName) + kBadTempInfix;
     std::vector<std::string> stale;
     while (dirent* e = ::readdir(dir)) {
         std::string name = e->d_name;
-        if (name.rfind(temp, 0) == 0 || name.rfind(backupTemp, 0) == 0) stale.push_back(name);
+        if (name.rfind(temp, 0) == 0 || name.rfind(backupTemp, 0) == 0 || name.rfind(badTemp, 0) == 0)
+            stale.push_back(name);
     }
     ::closedir(dir);
     for (const std::string& name : stale) ::unlink(joinPath(folder, name).c_str());
@@ -250,6 +254,182 @@ std::string listKeys(const std::vector<std::string>& keys) {
     std::string s;
     for (const std::string& k : keys) s += (s.empty() ? "\"" : ", \"") + k + "\"";
     return s;
+}
+
+using Json = nlohmann::json;
+using Values = std::map<std::string, std::variant<int, bool>>;
+using RawValues = std::map<std::string, std::string>;
+
+// A whole number in the int range, from a JSON number (3.0 included). A boolean is not a number.
+bool wholeInt(const Json& v, int& out) {
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(INT_MAX)) return false;
+        out = static_cast<int>(u);
+        return true;
+    }
+    if (v.is_number_integer()) {
+        const auto i = v.get<std::int64_t>();
+        if (i < INT_MIN || i > INT_MAX) return false;
+        out = static_cast<int>(i);
+        return true;
+    }
+    if (v.is_number_float()) {
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || d != std::trunc(d) || d < double(INT_MIN) || d > double(INT_MAX)) return false;
+        out = static_cast<int>(d);
+        return true;
+    }
+    return false;
+}
+
+// What a value that is not good for its key is, for the message.
+std::string kindOf(const Json& v) {
+    switch (v.type()) {
+    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::string: return "a string";
+    case Json::value_t::null: return "null";
+    case Json::value_t::object: return "an object";
+    case Json::value_t::array: return "a list";
+    case Json::value_t::number_float: {
+        const double d = v.get<double>();
+        if (d != std::trunc(d)) return "a fraction";
+        return "a number outside the int range";
+    }
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: {
+        int i = 0;
+        return wholeInt(v, i) ? "a number" : "a number outside the int range";
+    }
+    default: return "not a value";
+    }
+}
+
+// A declared key's value, or false with what is wrong with it.
+bool checkValue(const SettingKey& key, const Json& v, std::variant<int, bool>& out, std::string& why) {
+    if (key.type == SettingKey::Type::Boolean) {
+        if (v.is_boolean()) {
+            out = v.get<bool>();
+            return true;
+        }
+        why = kindOf(v);
+        return false;
+    }
+    int i = 0;
+    if (!wholeInt(v, i)) {
+        why = kindOf(v);
+        return false;
+    }
+    if (i < key.min || i > key.max) {
+        why = std::to_string(i) + (key.max == INT_MAX   ? ", below " + std::to_string(key.min)
+                                   : key.min == INT_MIN ? ", above " + std::to_string(key.max)
+                                                        : ", outside " + std::to_string(key.min) + ".." +
+                                                              std::to_string(key.max));
+        return false;
+    }
+    out = i;
+    return true;
+}
+
+// What a load found damaged and where those values came from instead.
+struct Repair {
+    std::vector<std::string> damaged;               // "\"key\" (what it held)"
+    std::vector<std::string> fromBackup, toDefault;  // key names
+};
+
+// Takes the values of the parsed file `doc` into `values` (declared keys and whole numbers or booleans
+// of undeclared ones) and `raw` (other values of undeclared keys, as JSON text). Damaged declared keys
+// are taken from `fallback` (the parsed backup, or null) when good there, a group only when all of its
+// keys are; otherwise they are left out, so their defaults apply.
+Repair takeValues(const SettingsSchema& schema, const Json& doc, const Json* fallback, Values& values, RawValues& raw) {
+    values.clear();
+    raw.clear();
+    Repair r;
+    auto declared = [&](const std::string& name) -> const SettingKey* {
+        for (const SettingKey& k : schema)
+            if (k.name == name) return &k;
+        return nullptr;
+    };
+    std::vector<const SettingKey*> damaged;
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        const Json& v = it.value();
+        const SettingKey* key = declared(it.key());
+        if (!key) {
+            int i = 0;
+            if (v.is_boolean()) values[it.key()] = v.get<bool>();
+            else if (wholeInt(v, i)) values[it.key()] = i;
+            else raw[it.key()] = v.dump(-1, ' ', false, Json::error_handler_t::replace);
+            continue;
+        }
+        std::variant<int, bool> value;
+        std::string why;
+        if (checkValue(*key, v, value, why)) {
+            values[it.key()] = value;
+        } else {
+            r.damaged.push_back("\"" + it.key() + "\" (" + why + ")");
+            damaged.push_back(key);
+        }
+    }
+    auto goodInFallback = [&](const SettingKey& key, std::variant<int, bool>& value) {
+        if (!fallback) return false;
+        auto it = fallback->find(key.name);
+        std::string why;
+        return it != fallback->end() && checkValue(key, *it, value, why);
+    };
+    std::vector<int> groupsDone;
+    for (const SettingKey* key : damaged) {
+        std::vector<const SettingKey*> members;
+        if (key->group == 0) {
+            members.push_back(key);
+        } else {
+            if (std::find(groupsDone.begin(), groupsDone.end(), key->group) != groupsDone.end()) continue;
+            groupsDone.push_back(key->group);
+            for (const SettingKey& k : schema)
+                if (k.group == key->group) members.push_back(&k);
+        }
+        std::vector<std::variant<int, bool>> good(members.size());
+        bool all = true;
+        for (std::size_t i = 0; i < members.size() && all; ++i) all = goodInFallback(*members[i], good[i]);
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            if (all) {
+                values[members[i]->name] = good[i];
+                r.fromBackup.push_back(members[i]->name);
+            } else {
+                values.erase(members[i]->name);
+                r.toDefault.push_back(members[i]->name);
+            }
+        }
+    }
+    return r;
+}
+
+// "damaged "a" (a string); took "a" from the backup B; "c" takes its default".
+std::string repairText(const Repair& r, const std::string& backup) {
+    std::string s = "damaged ";
+    for (std::size_t i = 0; i < r.damaged.size(); ++i) s += (i ? ", " : "") + r.damaged[i];
+    if (!r.fromBackup.empty()) s += "; took " + listKeys(r.fromBackup) + " from the backup " + backup;
+    if (!r.toDefault.empty())
+        s += "; " + listKeys(r.toDefault) + (r.toDefault.size() == 1 ? " takes its default" : " take their defaults");
+    return s;
+}
+
+bool parseObject(const std::string& text, Json& doc) {
+    doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    return !doc.is_discarded() && doc.is_object();
+}
+
+// Reads and parses a backup file. False with the reason, an empty one when there is no backup.
+bool readBackup(const std::string& path, Json& doc, std::string& why) {
+    std::string text;
+    why.clear();
+    const ReadResult read = readFile(path, text, why);
+    if (read == ReadResult::Missing) why.clear();
+    if (read != ReadResult::Ok) return false;
+    if (!parseObject(text, doc)) {
+        why = "it could not be parsed";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -271,26 +451,10 @@ bool Settings::parse(const std::string& text, std::map<std::string, std::variant
     if (doc.is_discarded() || !doc.is_object()) return false;
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         const nlohmann::json& v = it.value();
-        if (v.is_boolean()) {
-            out[it.key()] = v.get<bool>();
-        } else if (v.is_number_unsigned()) {
-            const auto u = v.get<std::uint64_t>();
-            if (u <= static_cast<std::uint64_t>(INT_MAX)) out[it.key()] = static_cast<int>(u);
-            else dropped.push_back(it.key());
-        } else if (v.is_number_integer()) {
-            const auto i = v.get<std::int64_t>();
-            if (i >= INT_MIN && i <= INT_MAX) out[it.key()] = static_cast<int>(i);
-            else dropped.push_back(it.key());
-        } else if (v.is_number_float()) {
-            // A whole number written as 3.0 is still that number; fractions are not ours.
-            const double d = v.get<double>();
-            if (std::isfinite(d) && d == std::trunc(d) && d >= double(INT_MIN) && d <= double(INT_MAX))
-                out[it.key()] = static_cast<int>(d);
-            else
-                dropped.push_back(it.key());
-        } else {
-            dropped.push_back(it.key());
-        }
+        int i = 0;
+        if (v.is_boolean()) out[it.key()] = v.get<bool>();
+        else if (wholeInt(v, i)) out[it.key()] = i;
+        else dropped.push_back(it.key());
     }
     return true;
 }
@@ -304,10 +468,12 @@ bool plainKey(const std::string& key) {
     return true;
 }
 
-std::string serialize(const std::map<std::string, std::variant<int, bool>>& values) {
+std::string serialize(const Values& values, const RawValues& raw) {
     // The common case written directly, exactly as the JSON library below writes it (two-space indent,
-    // keys in order); keys that would need escaping go through the library.
-    if (!values.empty() && std::all_of(values.begin(), values.end(), [](const auto& kv) { return plainKey(kv.first); })) {
+    // keys in order); keys that would need escaping, and undeclared keys holding other values, go through
+    // the library.
+    if (!values.empty() && raw.empty() &&
+        std::all_of(values.begin(), values.end(), [](const auto& kv) { return plainKey(kv.first); })) {
         std::string out = "{";
         char number[16];
         bool first = true;
@@ -328,6 +494,7 @@ std::string serialize(const std::map<std::string, std::variant<int, bool>>& valu
     }
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [key, value] : values) std::visit([&, &k = key](auto v) { doc[k] = v; }, value);
+    for (const auto& [key, text] : raw) doc[key] = Json::parse(text, nullptr, /*allow_exceptions=*/false);
     return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
@@ -337,8 +504,10 @@ std::string serialize(const std::map<std::string, std::variant<int, bool>>& valu
 // Load
 // ---------------------------------------------------------------------------------------------------
 
-Settings::Settings(std::string folder)
-    : folder_(folder.empty() ? defaultFolder() : std::move(folder)), file_(joinPath(folder_, kFileName)) {
+Settings::Settings(std::string folder, SettingsSchema schema)
+    : folder_(folder.empty() ? defaultFolder() : std::move(folder)),
+      file_(joinPath(folder_, kFileName)),
+      schema_(std::move(schema)) {
     load();
 }
 
@@ -358,23 +527,11 @@ std::string Settings::defaultFolder() {
     return joinPath(home, ".local/share/gostop");
 }
 
-// Loads settings.json.bak into the values. False with an empty reason when there is none.
-bool Settings::loadBackup(std::string& why, std::vector<std::string>& dropped) {
-    const std::string backup = filePath() + ".bak";
-    std::string text;
-    why.clear();
-    dropped.clear();
-    if (readFile(backup, text, why) != ReadResult::Ok) return false;
-    if (!parse(text, values_, dropped)) {
-        values_.clear();
-        why = "it could not be parsed";
-        return false;
-    }
-    return true;
-}
-
 void Settings::load() {
     values_.clear();
+    raw_.clear();
+    badText_.clear();
+    badPending_ = false;
     mainIsGood_ = synced_ = false;
     std::string why;
     if (!makeFolder(folder_, why)) {
@@ -388,15 +545,18 @@ void Settings::load() {
     const std::string file = filePath(), backup = file + ".bak", bad = file + ".bad";
     std::string text;
     const ReadResult read = readFile(file, text, why);
+    Json doc, backupDoc;
     std::string backupWhy;
-    std::vector<std::string> dropped;
-    auto droppedNote = [&] {
-        return dropped.empty() ? std::string() : " (ignoring its value of " + listKeys(dropped) + ")";
+    // The backup alone: its damaged values take their defaults.
+    auto takeBackup = [&] {
+        const Repair r = takeValues(schema_, backupDoc, nullptr, values_, raw_);
+        return r.damaged.empty() ? std::string() : " (" + repairText(r, backup) + ")";
     };
     if (read == ReadResult::Missing) {
-        if (loadBackup(backupWhy, dropped)) {
+        if (readBackup(backup, backupDoc, backupWhy)) {
             outcome_ = "backup";
-            warn(file + " is missing; loaded the backup " + backup + droppedNote());
+            const std::string note = takeBackup();
+            warn(file + " is missing; loaded the backup " + backup + note);
         } else if (backupWhy.empty()) {
             outcome_ = "new";  // a first start: nothing to say
         } else {
@@ -407,22 +567,38 @@ void Settings::load() {
         return;
     }
 
-    if (read == ReadResult::Ok && parse(text, values_, dropped)) {
-        outcome_ = "loaded";
-        mainIsGood_ = synced_ = true;
-        if (!dropped.empty())
-            warn(file + ": ignored the value of " + listKeys(dropped) + " (wrong type or out of range)");
+    if (read == ReadResult::Ok && parseObject(text, doc)) {
+        Repair r = takeValues(schema_, doc, nullptr, values_, raw_);
+        if (r.damaged.empty()) {
+            outcome_ = "loaded";
+            mainIsGood_ = synced_ = true;
+            return;
+        }
+        // Damaged values: from the backup where it holds them good. The file stays until the first
+        // save, which keeps it as the .bad file and does not make it the backup.
+        const bool haveBackup = readBackup(backup, backupDoc, backupWhy);
+        r = takeValues(schema_, doc, haveBackup ? &backupDoc : nullptr, values_, raw_);
+        outcome_ = "repaired";
+        badText_ = text;
+        badPending_ = true;
+        std::string note;
+        if (!haveBackup && !r.toDefault.empty())
+            note = backupWhy.empty() ? " (there is no backup)"
+                                     : " (the backup " + backup + " is unusable: " + backupWhy + ")";
+        warn(file + ": " + repairText(r, backup) + note + "; the file will be kept as " + bad + " at the next save");
         return;
     }
 
     values_.clear();
+    raw_.clear();
     const std::string problem = read == ReadResult::Ok ? "could not be parsed" : "could not be read (" + why + ")";
     std::string moveWhy;
     const std::string moved = moveAside(file, bad, moveWhy) ? "moved it to " + bad
                                                             : "could not move it aside (" + moveWhy + ")";
-    if (loadBackup(backupWhy, dropped)) {
+    if (readBackup(backup, backupDoc, backupWhy)) {
         outcome_ = "backup";
-        warn(file + " " + problem + "; " + moved + " and loaded the backup " + backup + droppedNote());
+        const std::string note = takeBackup();
+        warn(file + " " + problem + "; " + moved + " and loaded the backup " + backup + note);
     } else {
         outcome_ = "defaults";
         warn(file + " " + problem + "; " + moved + "; " +
@@ -453,9 +629,17 @@ bool Settings::flush() {
         return fail("the folder " + folder_ + " cannot be opened: " + why);
     const int dir = folderFd_;
     const long pid = static_cast<long>(::getpid());
+    if (badPending_) {
+        // The file with damaged values, kept once for the player before anything replaces it.
+        badPending_ = false;
+        std::string badWhy;
+        if (!keepBadCopy(dir, pid, badWhy))
+            warn("could not keep the damaged " + file + " as " + file + ".bad (" + badWhy + ")");
+        badText_.clear();
+    }
     std::string temp;
     static const std::string tempPrefix = std::string(kFileName) + kTempInfix;
-    if (!writeTemp(dir, tempPrefix.c_str(), pid, serialize(values_), temp, why)) return fail(why);
+    if (!writeTemp(dir, tempPrefix.c_str(), pid, serialize(values_, raw_), temp, why)) return fail(why);
     if (!step("temp-written")) {
         ::unlinkat(dir, temp.c_str(), 0);
         return fail("interrupted after writing the temp file");
@@ -502,7 +686,26 @@ bool Settings::getBoolForKey(const std::string& key, bool defaultValue) const {
 
 bool Settings::hasKey(const std::string& key) const { return values_.count(key) != 0; }
 
+// Writes badText_ as settings.json.bad (replacing what is there) through a synced temp file.
+bool Settings::keepBadCopy(int dirFd, long pid, std::string& why) {
+    const std::string badName = std::string(kFileName) + ".bad";
+    const std::string prefix = std::string(kFileName) + kBadTempInfix;
+    std::string temp;
+    if (!writeTemp(dirFd, prefix.c_str(), pid, badText_, temp, why)) return false;
+    if (::renameat(dirFd, temp.c_str(), dirFd, badName.c_str()) != 0) {
+        // A rename cannot put a file over a folder: clear an old .bad folder first.
+        if (::unlinkat(dirFd, badName.c_str(), 0) != 0) ::unlinkat(dirFd, badName.c_str(), AT_REMOVEDIR);
+        if (::renameat(dirFd, temp.c_str(), dirFd, badName.c_str()) != 0) {
+            why = errorText(errno);
+            ::unlinkat(dirFd, temp.c_str(), 0);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool Settings::set(const std::string& key, std::variant<int, bool> value) {
+    if (raw_.erase(key)) synced_ = false;
     auto it = values_.find(key);
     if (it != values_.end()) {
         if (it->second == value && synced_) return true;

@@ -109,17 +109,20 @@ void EventDispatcher::collect(Node* node, std::vector<EventListenerTouchOneByOne
     for (std::size_t i = behind; i > 0; --i) visit(kids[i - 1].get());
 }
 
+void EventDispatcher::updateOrder(Node* root) {
+    if (orderValid_ && orderRoot_ == root && orderChanges_ == Node::treeChanges_) return;
+    order_.clear();
+    if (root->subtreeListeners_ == root->listenerCount_) listOwn(root, order_);
+    else collect(root, order_);
+    orderRoot_ = root;
+    orderChanges_ = Node::treeChanges_;
+    orderValid_ = true;
+}
+
 void EventDispatcher::touchBegan(Node* root, int id, Vec2 location) {
     if (find(id)) finish(id, location, true);  // a stale touch with that id ends first
     if (!root || listeners_.empty()) return;
-    if (!orderValid_ || orderRoot_ != root || orderChanges_ != Node::treeChanges_) {
-        order_.clear();
-        if (root->subtreeListeners_ == root->listenerCount_) listOwn(root, order_);
-        else collect(root, order_);
-        orderRoot_ = root;
-        orderChanges_ = Node::treeChanges_;
-        orderValid_ = true;
-    }
+    updateOrder(root);
 
     // The listeners enabled now, kept alive while they are asked (a call-back may remove them). The
     // outermost dispatch works in the kept scratch list; one started from a call-back in a list of its own.
@@ -144,6 +147,18 @@ void EventDispatcher::touchBegan(Node* root, int id, Vec2 location) {
     --dispatching_;
     if (!claimers.empty()) active_.push_back({touch, std::move(claimers)});
     asked.clear();  // the listeners are not kept past their dispatch
+}
+
+bool EventDispatcher::mouseScrolled(Node* root, Vec2 location, float notches) {
+    if (!root || listeners_.empty()) return false;
+    updateOrder(root);
+    // Kept alive while they are asked: a call-back may remove listeners or nodes.
+    std::vector<RefPtr<EventListenerTouchOneByOne>> asked;
+    for (EventListenerTouchOneByOne* l : order_)
+        if (l->enabled_ && l->onMouseScroll) asked.emplace_back(l);
+    for (auto& l : asked)
+        if (l->registered_ && l->enabled_ && l->onMouseScroll(location, notches)) return true;
+    return false;
 }
 
 void EventDispatcher::touchMoved(int id, Vec2 location) {

@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include <climits>
+
 #include "app/FlashScene.h"
 #include "app/MainScene.h"
 #include "engine/FontSystem.h"
@@ -19,7 +21,23 @@ void forgetKnownApp() {
 }
 }  // namespace
 
-GameApp::GameApp() { forgetKnownApp(); }
+GameApp::GameApp() {
+    forgetKnownApp();
+    setSettingsSchema(settingsSchema());
+}
+
+SettingsSchema GameApp::settingsSchema() {
+    constexpr int kTotals = 1;  // the group of the two totals and the deal count: always from one file
+    return {
+        SettingKey::integer("score_0", INT_MIN, INT_MAX, kTotals),
+        SettingKey::integer("score_1", INT_MIN, INT_MAX, kTotals),
+        SettingKey::integer("game_count", 0, INT_MAX, kTotals),
+        SettingKey::integer("language", 0, 4),
+        SettingKey::integer("level", 0, 1),
+        SettingKey::boolean("is_sound_on"),
+        SettingKey::boolean("have_read_old_score"),
+    };
+}
 GameApp::~GameApp() { forgetKnownApp(); }
 
 GameApp* GameApp::getInstance() {

@@ -28,6 +28,13 @@ public:
     // The "language" value for a platform language.
     static int languageSetting(engine::LanguageType language);
 
+    // The keys the game keeps in its settings store, handed to the store by every GameApp: the two totals
+    // ("score_0" the computer's, "score_1" the human's) and the count of finished deals, loaded together;
+    // the interface language 0..4; the sound switch; whether the old app's totals were taken over; the
+    // computer's level 0..1. Absent or damaged values read as the defaults the readers give (100000 for
+    // a total, 0 for the count, the language and the level, sound on, old totals not yet read).
+    static engine::SettingsSchema settingsSchema();
+
     MainScene* mainScene = nullptr;
     // The random source handed to the table when the main scene builds it; the system's generator by default.
     RandomSource randomSource;

@@ -74,8 +74,17 @@ bool HelpPanel::init() {
     if (!scrollView) return false;
     scrollView->setDelegate(this);
     scrollView->setDirection(ScrollView::Direction::VERTICAL);
+    // A notch of a mouse wheel or a press of an arrow key at a desk: 60 design pixels.
+    scrollView->setLineStep(60 * scale);
     scrollView->setPosition(W / 2 - float(getScrollWidth() / 2), H / 2 - float(getScrollHeight() / 2));
     scrollView->setContentSize(Size(float(getScrollWidth()), 0));
+    // A turn of the wheel beside the page (over its frame, its close button) scrolls it too while the help
+    // is up: the panel is asked after the page, which takes the turns over itself.
+    touchListener->onMouseScroll = [this](Vec2, float notches) {
+        if (!touchListener->isSwallowTouches() || !scrollView->isVisibleInTree()) return false;
+        scrollView->scrollByLines(notches);
+        return true;
+    };
 
     content->addChild(frameSprite);
     content->addChild(scrollView.get());

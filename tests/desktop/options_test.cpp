@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "Desktop.h"
 #include "Options.h"
+#include "odd_paths.h"
 
 using desktop::parseOptions;
 
@@ -51,3 +54,53 @@ TEST(DesktopOptions, BadCommandLineExitsWithTwoAndWritesNothing) {
     EXPECT_NE(::access(dir.c_str(), F_OK), 0) << "a bad command line must not create the data folder";
     EXPECT_EQ(desktop::runDesktop("gostop", {"--version"}), 0);
 }
+
+// Odd paths for the desktop's path options: exit code 2 before any window or file, the path and the
+// reason named on one line, nothing written, never an uncaught exception.
+
+namespace {
+
+struct DesktopOddPath {
+    std::string option;
+    oddpaths::OddPath odd;
+};
+
+std::ostream& operator<<(std::ostream& o, const DesktopOddPath& p) { return o << p.option << " " << p.odd.name; }
+
+std::vector<DesktopOddPath> desktopOddPaths() {
+    std::vector<DesktopOddPath> all;
+    for (const auto& odd : oddpaths::folderPaths()) all.push_back({"--data-dir", odd});
+    for (const auto& odd : oddpaths::newFilePaths("it is a pipe or socket, not a file")) all.push_back({"--screenshot", odd});
+    return all;
+}
+
+class DesktopOddPaths : public ::testing::TestWithParam<DesktopOddPath> {};
+
+TEST_P(DesktopOddPaths, AreNamedWithTheirReasonAndExitCodeTwo) {
+    oddpaths::Scratch tmp;
+    ASSERT_FALSE(tmp.path.empty());
+    const std::string path = tmp.fill(GetParam().odd.path);
+    std::vector<std::string> args = {GetParam().option, path};
+    if (GetParam().option == "--screenshot") {
+        args.insert(args.end(), {"--at", "1", "--data-dir", tmp.path + "/dir"});
+    }
+    const auto before = tmp.snapshot();
+    testing::internal::CaptureStderr();
+    int code = -1;
+    EXPECT_NO_THROW(code = desktop::runDesktop("gostop", args));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(err.rfind("gostop: cannot ", 0), 0u) << err;
+    EXPECT_NE(err.find("'" + path + "'"), std::string::npos) << "names the path: " << err;
+    EXPECT_NE(err.find(tmp.fill(GetParam().odd.says)), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(tmp.snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, DesktopOddPaths, ::testing::ValuesIn(desktopOddPaths()), [](const auto& info) {
+    std::string option = info.param.option.substr(2);
+    option.erase(std::remove(option.begin(), option.end(), '-'), option.end());
+    return option + "_" + info.param.odd.name;
+});
+
+}  // namespace

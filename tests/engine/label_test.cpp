@@ -1,4 +1,4 @@
-// Labels and the font system: real fonts through fontconfig, wrapping, alignment and the draw command.
+// Labels and the font system: real fonts from the font table, wrapping, alignment and the draw command.
 //
 // The metric checks rely on the Arial-compatible font (Liberation Sans) that the build installs: its
 // advances and line spacing equal Arial's, in font units of 2048 per em, so at a pixel size of 2048 a

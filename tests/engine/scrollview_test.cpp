@@ -1,4 +1,5 @@
-// The scroll view: offsets kept in range, drag scrolling, the delegate, clipping.
+// The scroll view: offsets kept in range, drag scrolling, the wheel, lines, pages and ends, the
+// delegate, clipping.
 #include "engine_fixture.h"
 
 namespace enginetest {
@@ -63,6 +64,78 @@ TEST_F(ScrollViewTest, DraggingScrollsVerticallyWithinRange) {
     harness.touchMoved(Vec2(300, 500));
     harness.touchEnded(Vec2(300, 500));
     EXPECT_EQ(view->getContentOffset(), Vec2(0, 0)) << "a hidden view does not scroll";
+}
+
+TEST_F(ScrollViewTest, TheWheelScrollsALineANotchOverTheViewWithinTheDragRange) {
+    view->setLineStep(60);
+    view->setContentOffset(Vec2(0, -2000));  // the top
+    EXPECT_TRUE(harness.scroll(Vec2(300, 700), 1));
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, -1940)) << "a notch towards the user goes down the page";
+    harness.scroll(Vec2(300, 700), 2.5f);
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, -1790)) << "a touchpad's fraction of notches";
+    harness.scroll(Vec2(300, 700), -10);
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, -2000)) << "stops at the top";
+    harness.scroll(Vec2(300, 700), 100);
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, 0)) << "stops at the bottom";
+    EXPECT_TRUE(harness.scroll(Vec2(300, 700), 1)) << "taken at the end too";
+
+    EXPECT_FALSE(harness.scroll(Vec2(20, 700), -1)) << "outside the view";
+    view->setVisible(false);
+    EXPECT_FALSE(harness.scroll(Vec2(300, 700), -1)) << "hidden";
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));
+}
+
+TEST_F(ScrollViewTest, TheWheelPassesSwallowingListenersAndStopsAtTheFirstViewThatTakesIt) {
+    view->setContentOffset(Vec2(0, -2000));
+    auto cover = Node::create();
+    scene->addChild(cover.get(), 5);  // drawn over the view: asked first
+    auto swallower = EventListenerTouchOneByOne::create();
+    swallower->setSwallowTouches(true);
+    swallower->onTouchBegan = [](Touch*, Event*) { return true; };
+    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallower.get(), cover.get());
+    auto inner = ScrollView::create(Size(400, 1000));
+    inner->setPosition(100, 200);
+    inner->setContentSize(Size(400, 2000));
+    inner->setContentOffset(Vec2(0, -1000));
+    scene->addChild(inner.get(), 1);  // over the first view
+    harness.scroll(Vec2(300, 700), 1);
+    EXPECT_EQ(inner->getContentOffset(), Vec2(0, -960));
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, -2000)) << "the turn went to the view drawn on top only";
+}
+
+TEST_F(ScrollViewTest, LinesPagesAndEndsMoveWithinTheDragRange) {
+    view->setLineStep(60);
+    view->setContentOffset(Vec2(0, -2000));
+    int scrolledBefore = delegate.scrolled;
+    view->scrollByLines(1);
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, -1940));
+    view->scrollByPages(1);
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, -1000)) << "the view's height less one line";
+    view->scrollByPages(2);
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));
+    view->scrollByLines(-1);
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, -60));
+    view->scrollToStart();
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, -2000));
+    view->scrollByPages(-1);
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, -2000));
+    view->scrollToEnd();
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));
+    EXPECT_EQ(delegate.scrolled, scrolledBefore + 6) << "every move but the one against the top";
+
+    view->setDirection(ScrollView::Direction::HORIZONTAL);
+    view->setContentSize(Size(1000, 1000));
+    view->scrollByLines(2);
+    EXPECT_EQ(view->getContentOffset(), Vec2(-120, 0)) << "sideways: towards the right end";
+    view->scrollToEnd();
+    EXPECT_EQ(view->getContentOffset(), Vec2(-600, 0));
+    view->scrollToStart();
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));
+
+    view->setDirection(ScrollView::Direction::NONE);
+    view->scrollByLines(2);
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));
+    EXPECT_FALSE(harness.scroll(Vec2(300, 700), 1)) << "a view that does not scroll leaves the wheel";
 }
 
 TEST_F(ScrollViewTest, TheViewDoesNotSwallowItsTouches) {

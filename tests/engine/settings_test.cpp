@@ -115,14 +115,16 @@ TEST(SettingsLoad, EveryKindOfFileGivesItsStatedOutcome) {
         {"text after the object", mainAndBackup(kGood + "}"), "backup", backup, true, "could not be parsed"},
         {"a number beyond any range", mainAndBackup("{\"coins\": 1e400}"), "backup", backup, true,
          "could not be parsed"},
-        {"wrong types: good keys kept, bad ones dropped",
+        // Without a schema no key is declared: values that are not whole numbers or booleans are kept
+        // (written back as they stand) but read as absent, in silence.
+        {"undeclared keys of any value: kept, numbers and booleans readable",
          main("{\"coins\": \"1200\", \"sound\": true, \"level\": 3, \"list\": [1], \"obj\": {}, \"frac\": 1.5,"
               " \"nil\": null, \"whole\": 4.0}"),
-         "loaded", {{"sound", true}, {"level", 3}, {"whole", 4}}, false, "\"coins\", \"frac\", \"list\", \"nil\", \"obj\""},
+         "loaded", {{"sound", true}, {"level", 3}, {"whole", 4}}, false, ""},
         {"huge and negative numbers",
          main("{\"max\": 2147483647, \"min\": -2147483648, \"over\": 2147483648, \"under\": -2147483649,"
               " \"huge\": 99999999999999999999999, \"neg\": -5}"),
-         "loaded", {{"max", INT_MAX}, {"min", INT_MIN}, {"neg", -5}}, false, "\"huge\", \"over\", \"under\""},
+         "loaded", {{"max", INT_MAX}, {"min", INT_MIN}, {"neg", -5}}, false, ""},
         {"unreadable file (a folder in its place), old .bad replaced",
          [](const TempFolder& t) {
              fs::create_directory(t.file());
@@ -224,6 +226,31 @@ TEST(SettingsLoad, EveryKindOfFileGivesItsStatedOutcome) {
             }
         }
     }
+}
+
+// Keys the application did not declare are written back as they stand, whatever they hold; a declared
+// key is checked against its type and range.
+TEST(SettingsLoad, UndeclaredKeysAreWrittenBackAsTheyStand) {
+    TempFolder t;
+    const nlohmann::json odd = {{"name", "x\u00e9"}, {"list", {1, 2.5, nullptr, {{"a", false}}}}, {"frac", 0.125},
+                                {"over", 4294967296LL}, {"nil", nullptr}};
+    nlohmann::json doc = odd;
+    doc["coins"] = 5;
+    writeBytes(t.file(), doc.dump());
+    const SettingsSchema schema = {SettingKey::integer("coins", 0, 10)};
+    testing::internal::CaptureStderr();
+    Settings s(t.path, schema);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(s.loadOutcome(), "loaded");
+    EXPECT_FALSE(s.hasKey("name"));
+    EXPECT_EQ(s.getIntegerForKey("over", -1), -1) << "out of the int range: read as absent";
+    ASSERT_TRUE(s.setIntegerForKey("coins", 6));
+    const nlohmann::json back = nlohmann::json::parse(readBytes(t.file()));
+    for (const auto& [k, v] : odd.items()) EXPECT_EQ(back.at(k), v) << k;
+    EXPECT_EQ(back.at("coins"), 6);
+    // Setting an undeclared key that held another value replaces it.
+    ASSERT_TRUE(s.setBoolForKey("name", true));
+    EXPECT_EQ(nlohmann::json::parse(readBytes(t.file())).at("name"), true);
 }
 
 TEST(SettingsWrite, EachSaveKeepsThePreviousFileAsTheBackup) {

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Simulator.h"
+#include "odd_paths.h"
 #include "headless/Harness.h"
 #include "panels/ScorePanel.h"
 #include "table/GameDesk.h"
@@ -148,6 +150,58 @@ INSTANTIATE_TEST_SUITE_P(
                  "cannot write the log file"},
         BadFiles{"MissingPictures", {"--resources", "{tmp}/dir"}, "pictures are missing: cannot read '"}),
     [](const ::testing::TestParamInfo<BadFiles>& info) { return std::string(info.param.name); });
+
+// Odd paths for every path option: exit code 2, the path and the reason named, nothing written, and
+// never an uncaught exception.
+struct SimOddPath {
+    std::string option;
+    oddpaths::OddPath odd;
+};
+
+std::ostream& operator<<(std::ostream& o, const SimOddPath& p) { return o << p.option << " " << p.odd.name; }
+
+std::vector<SimOddPath> simOddPaths() {
+    std::vector<SimOddPath> all;
+    for (const auto& odd : oddpaths::folderPaths()) all.push_back({"--data-dir", odd});
+    for (const auto& odd : oddpaths::newFilePaths("No such device or address")) all.push_back({"--log", odd});
+    const std::vector<oddpaths::OddPath> resources = {
+        {"NameTooLong", "{tmp}/" + oddpaths::kLongName, oddpaths::kTooLong},
+        {"PathTooLong", oddpaths::longPath(), oddpaths::kTooLong},
+        {"ALoopOfLinks", "{tmp}/loop", oddpaths::kLoop},
+        {"AFile", "{tmp}/file", "Not a directory"},
+        {"APipe", "{tmp}/fifo", "Not a directory"},
+        {"AMissingFolder", "{tmp}/missing", "/card_s.png'"},
+        {"AFolderWithoutPictures", "{tmp}/dir", "/card_s.png'"},
+    };
+    for (const auto& odd : resources) all.push_back({"--resources", odd});
+    return all;
+}
+
+class SimOddPaths : public ::testing::TestWithParam<SimOddPath> {};
+
+TEST_P(SimOddPaths, AreNamedWithTheirReasonAndExitCodeTwo) {
+    oddpaths::Scratch tmp;
+    ASSERT_FALSE(tmp.path.empty());
+    const std::string path = tmp.fill(GetParam().odd.path);
+    const auto before = tmp.snapshot();
+    std::ostringstream out, err;
+    int code = -1;
+    EXPECT_NO_THROW(code = sim::runMain({"--deals", "1", "--fast", GetParam().option, path}, out, err, false));
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(err.str().rfind("gostop-sim: ", 0), 0u) << err.str();
+    EXPECT_NE(err.str().find("'" + path), std::string::npos) << "names the path: " << err.str();
+    EXPECT_NE(err.str().find(tmp.fill(GetParam().odd.says)), std::string::npos) << err.str();
+    const std::string message = err.str();
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+    EXPECT_TRUE(out.str().empty());
+    EXPECT_EQ(tmp.snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sim, SimOddPaths, ::testing::ValuesIn(simOddPaths()), [](const auto& info) {
+    std::string option = info.param.option.substr(2);
+    option.erase(std::remove(option.begin(), option.end(), '-'), option.end());
+    return option + "_" + info.param.odd.name;
+});
 
 // Without permission to write (not testable as root, who may write anywhere).
 TEST(SimFilesUnwritable, AReadOnlyFolderIsRefused) {
@@ -288,6 +342,29 @@ TEST(SimRuns, ATapThatReachesNothingStopsTheRun) {
     ASSERT_EQ(s.violationLines.size(), 1u);
     EXPECT_NE(s.violationLines[0].find("touch: the tap on the "), std::string::npos) << s.violationLines[0];
     EXPECT_NE(s.violationLines[0].find(" did nothing"), std::string::npos) << s.violationLines[0];
+}
+
+// From totals near the int limits the table caps the payments (money stays conserved) and the
+// simulator's check accepts exactly the capped amounts: no violation.
+TEST(SimRuns, TotalsNearTheIntLimitsGiveNoViolation) {
+    const std::vector<std::pair<long long, long long>> starts = {
+        {2147483600, 2147483600}, {-2147483600, -2147483600}, {2147483647, -2147483648}, {-2147483648, 2147483647},
+        {0, 2147483647}, {2147483000, 5}};
+    for (const auto& [computer, human] : starts) {
+        SCOPED_TRACE(std::to_string(computer) + " / " + std::to_string(human));
+        TempFolder folder;
+        { std::ofstream(folder.path + "/settings.json") << nlohmann::json{{"score_0", computer}, {"score_1", human}, {"game_count", 5}}.dump(); }
+        std::ostringstream out, err;
+        EXPECT_EQ(sim::runMain({"--deals", "150", "--fast", "--seed", "41", "--data-dir", folder.path, "--json"}, out,
+                               err, false),
+                  0)
+            << err.str();
+        const auto summary = nlohmann::json::parse(out.str());
+        EXPECT_EQ(summary["violations"], 0) << err.str();
+        const auto j = nlohmann::json::parse(readFile(folder.path + "/settings.json"));
+        EXPECT_EQ(j["score_0"].get<long long>() + j["score_1"].get<long long>(), computer + human);
+        EXPECT_EQ(j["game_count"], 155);
+    }
 }
 
 TEST(SimRuns, AGivenDataFolderKeepsTheTotals) {

@@ -81,6 +81,8 @@ import json
 import sys
 from collections import Counter
 
+INT_MAX, INT_MIN = 2**31 - 1, -2**31
+
 # ---------------------------------------------------------------------------
 # Cards: identity codes and classification
 # ---------------------------------------------------------------------------
@@ -867,6 +869,20 @@ class Checker:
         }
         doubles += sum(flags.values()) + W.bombs + W.shakes
         amount = int(2.0 ** doubles) * base * 10
+        # The table caps the payment to what both totals before the deal can take without leaving the
+        # 32-bit int range. Before the first deal of a log the totals are those after it, less the payment.
+        tot = end.get("totals")
+        win = w if w in (0, 1) else exp_w
+        before = self.totals
+        if before is None and isinstance(tot, list) and len(tot) == 2 and isinstance(end.get("amount"), int):
+            before = [tot[0], tot[1]]
+            before[win] -= end["amount"]
+            before[1 - win] += end["amount"]
+        capped = False
+        if before is not None:
+            room = min(INT_MAX - max(before[win], 0), before[1 - win] - INT_MIN)
+            if amount > room:
+                amount, capped = room, True
         if end.get("base") != base:
             self.err(k, None, "base", "base %s, rules give %s" % (end.get("base"), base))
         if end.get("doubles") != doubles:
@@ -875,10 +891,9 @@ class Checker:
             if end.get(key) != val:
                 self.err(k, None, key, "%s %s, rules give %s" % (key, end.get(key), val))
         if end.get("amount") != amount:
-            self.err(k, None, "amount", "amount %s, rules give %s (2^%d x %d x 10)"
-                     % (end.get("amount"), amount, doubles, base))
+            self.err(k, None, "amount", "amount %s, rules give %s (2^%d x %d x 10%s)"
+                     % (end.get("amount"), amount, doubles, base, ", capped" if capped else ""))
         # totals move by exactly the logged amount
-        tot = end.get("totals")
         if self.totals is not None:
             paid = end.get("amount", 0)
             exp_t = list(self.totals)

@@ -43,6 +43,15 @@ void Recorder::noteShuffleDraw() {
     shuffleTime_ = clock_ ? clock_() : 0;
     // Read now: a deal that ends at once (four of a month in a hand) counts itself before its first event.
     shuffleGameCount_ = settings ? settings->getIntegerForKey("game_count", 0) : 0;
+    if (desk) noteTotals();
+}
+
+void Recorder::noteTotals() {
+    for (std::size_t i = 0; i < 2 && desk && i < desk->players.size(); ++i) shuffleScores_[i] = desk->players[i]->score;
+    if (!dealEnded) {  // a deal under way has not paid yet: these are its totals before the deal too
+        progress.totalsBefore[0] = shuffleScores_[0];
+        progress.totalsBefore[1] = shuffleScores_[1];
+    }
 }
 
 void Recorder::syncDeal() {
@@ -60,7 +69,8 @@ void Recorder::beginDeal() {
     shuffledSinceEnd_ = false;
     dealStart = shuffleTime_;
     gameCountAtStart = shuffleGameCount_;
-    for (int i = 0; i < 2; ++i) progress.totalsBefore[i] = desk->players[std::size_t(i)]->score;
+    progress.totalsBefore[0] = shuffleScores_[0];
+    progress.totalsBefore[1] = shuffleScores_[1];
 }
 
 const rules::State& Recorder::state() {

@@ -52,6 +52,9 @@ public:
 
     // The table's random source calls this on every draw.
     void noteShuffleDraw();
+    // Takes the table's two totals as the ones before the next deal (or the one under way, which has
+    // not paid yet). Called at every shuffle and once the table is known.
+    void noteTotals();
     // Records a broken rule, naming the deal, the turn and (in a monkey run) the event.
     void violation(const std::string& what);
     // Records the lines a check found (each a violation) and empties the list.
@@ -91,6 +94,7 @@ private:
     bool shuffleOpen_ = false;       // the draws seen since the last table event belong to one shuffle
     double shuffleTime_ = 0;
     int shuffleGameCount_ = 0;
+    int shuffleScores_[2] = {100000, 100000};  // the totals when the deal's shuffle began
 };
 
 }  // namespace sim

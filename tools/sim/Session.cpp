@@ -48,6 +48,7 @@ bool Session::launch() {
     recorder_.desk = desk;
     recorder_.settings = app_.getSettings();
     recorder_.progress.initialMoney = int64_t(desk->players[0]->score) + desk->players[1]->score;
+    recorder_.noteTotals();
     desk->setObserver(&recorder_);
     return true;
 }

@@ -14,6 +14,7 @@
 #include <optional>
 #include <ostream>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -23,6 +24,7 @@
 #include "RulesRun.h"
 #include "ScriptedHuman.h"
 #include "Session.h"
+#include "engine/PathCheck.h"
 #include "headless/Harness.h"
 #include "table/GameDesk.h"
 #include "ui/Controls.h"
@@ -276,56 +278,14 @@ private:
 
 namespace fs = std::filesystem;
 
-// Why `path` cannot be made a writable folder, or nothing when it can (it exists as one, or its nearest
-// existing ancestor is a writable folder). Nothing is created.
-std::string folderProblem(const std::string& path) {
-    std::error_code ec;
-    fs::path p = fs::absolute(path, ec);
-    if (ec) return "its name cannot be read";
-    fs::file_status st = fs::status(p, ec);
-    if (fs::exists(st)) {
-        if (!fs::is_directory(st)) return "it is not a folder";
-        if (access(p.c_str(), W_OK | X_OK) != 0) return "it is not writable";
-        return {};
-    }
-    for (fs::path up = p.parent_path(); !up.empty(); up = up.parent_path()) {
-        fs::file_status ust = fs::status(up, ec);
-        if (fs::exists(ust)) {
-            if (!fs::is_directory(ust)) return "'" + up.string() + "' is not a folder";
-            if (access(up.c_str(), W_OK | X_OK) != 0) return "'" + up.string() + "' is not writable";
-            return {};
-        }
-        if (up == up.root_path()) break;
-    }
-    return "no part of it exists";
-}
-
-// Why the log cannot be written at `path`, or nothing. Nothing is created.
-std::string logProblem(const std::string& path) {
-    std::error_code ec;
-    fs::path p = fs::absolute(path, ec);
-    if (ec) return "its name cannot be read";
-    fs::file_status st = fs::status(p, ec);
-    if (fs::exists(st)) {
-        if (fs::is_directory(st)) return "it is a folder";
-        if (access(p.c_str(), W_OK) != 0) return "it is not writable";
-        return {};
-    }
-    fs::path dir = p.parent_path();
-    fs::file_status dst = fs::status(dir, ec);
-    if (!fs::exists(dst)) return "the folder '" + dir.string() + "' does not exist";
-    if (!fs::is_directory(dst)) return "'" + dir.string() + "' is not a folder";
-    if (access(dir.c_str(), W_OK | X_OK) != 0) return "the folder '" + dir.string() + "' is not writable";
-    return {};
-}
-
 // The folders created for --data-dir, deepest first (removed again when the run cannot start).
 std::vector<fs::path> createFolders(const std::string& path, std::error_code& ec) {
     std::vector<fs::path> made;
     fs::path p = fs::absolute(path, ec);
     if (ec) return made;
     std::vector<fs::path> missing;
-    for (fs::path up = p; !up.empty() && !fs::exists(up); up = up.parent_path()) {
+    for (fs::path up = p; !up.empty() && !fs::exists(up, ec); up = up.parent_path()) {
+        if (ec) return made;
         missing.push_back(up);
         if (up == up.root_path()) break;
     }
@@ -344,17 +304,19 @@ bool runSimulation(const Options& options, Summary& summary, std::ostream* progr
                                                          : options.resourcesDir;
     std::string sheet = resources + "/card_s.png";
     if (!options.rulesOnly && access(sheet.c_str(), R_OK) != 0) {
+        const int err = errno;
         error = "the game's pictures are missing: cannot read '" + sheet + "'";
+        if (err != ENOENT) error += " (" + std::string(std::strerror(err)) + ")";
         return false;
     }
     if (!options.dataDir.empty()) {
-        if (std::string why = folderProblem(options.dataDir); !why.empty()) {
+        if (std::string why = engine::folderProblem(options.dataDir); !why.empty()) {
             error = "cannot use the data folder '" + options.dataDir + "': " + why;
             return false;
         }
     }
     if (!options.logFile.empty()) {
-        if (std::string why = logProblem(options.logFile); !why.empty()) {
+        if (std::string why = engine::newFileProblem(options.logFile); !why.empty()) {
             error = "cannot write the log file '" + options.logFile + "': " + why;
             return false;
         }
@@ -363,7 +325,9 @@ bool runSimulation(const Options& options, Summary& summary, std::ostream* progr
     if (!options.dataDir.empty()) {
         std::error_code ec;
         made = createFolders(options.dataDir, ec);
-        if (ec || !fs::is_directory(options.dataDir)) {
+        std::error_code isDirError;
+        if (ec || !fs::is_directory(options.dataDir, isDirError)) {
+            if (!ec) ec = isDirError;
             std::string why = ec ? ": " + ec.message() : std::string();
             for (const fs::path& p : made) fs::remove(p, ec);
             error = "cannot make the data folder '" + options.dataDir + "'" + why;
@@ -372,7 +336,13 @@ bool runSimulation(const Options& options, Summary& summary, std::ostream* progr
     }
     std::FILE* log = nullptr;
     if (!options.logFile.empty()) {
-        log = std::fopen(options.logFile.c_str(), "w");
+        // Opened without waiting: a named pipe nobody reads is refused, not waited on for ever.
+        const int fd = ::open(options.logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            log = ::fdopen(fd, "w");
+            if (!log) ::close(fd);
+        }
         if (!log) {
             std::string why = std::strerror(errno);
             std::error_code ec;

@@ -3,6 +3,7 @@
 #include "cards/Card.h"
 #include "panels/GoStopPanel.h"
 #include "panels/HelpPanel.h"
+#include "panels/MyScrollView.h"
 #include "panels/ScorePanel.h"
 #include "panels/SelOnePanel.h"
 #include "panels/UsePiPanel.h"
@@ -141,6 +142,22 @@ std::optional<Vec2> pointForKey(GameDesk* desk, const std::string& key) {
         return resultClose(desk);
     }
     return std::nullopt;
+}
+
+bool scrollHelpForKey(GameDesk* desk, const std::string& key, bool shift) {
+    if (!desk) return false;
+    for (HelpPanel* help : {desk->gameHelpPanel, desk->titleHelpPanel}) {
+        if (!help || !help->scrollView || !help->isVisibleInTree()) continue;
+        ScrollView* view = help->scrollView.get();
+        if (key == "Up" || key == "Down") view->scrollByLines(key == "Up" ? -1.0f : 1.0f);
+        else if (key == "PageUp" || key == "PageDown") view->scrollByPages(key == "PageUp" ? -1.0f : 1.0f);
+        else if (key == "Space") view->scrollByPages(shift ? -1.0f : 1.0f);
+        else if (key == "Home") view->scrollToStart();
+        else if (key == "End") view->scrollToEnd();
+        else return false;
+        return true;
+    }
+    return false;
 }
 
 std::optional<Tap> scriptedControl(GameDesk* desk) {

@@ -44,6 +44,12 @@ Card* scriptedHumanCard(GameDesk* desk);
 // help or the result panel.
 std::optional<engine::Vec2> pointForKey(GameDesk* desk, const std::string& key);
 
+// Scrolls the rules page that is up (the title face's or the table's) for a desktop key, as a drag could:
+// "Up" / "Down" a line (60 design pixels, as a notch of the wheel), "PageUp" / "PageDown" and "Space" /
+// Shift+"Space" a page (the visible height less one line), "Home" / "End" to the top / the bottom.
+// True when the key scrolled a page (or met its end); false when no help is up or the key is another one.
+bool scrollHelpForKey(GameDesk* desk, const std::string& key, bool shift);
+
 // The scripted player's next tap, when there is one to make now (the table idle and waiting for the
 // human): close the help, start, a choice (the left card), the September animal as double junk, Go while
 // the computer has fewer than 5 points and the human has called fewer than 3 Go, else Stop; a hand card

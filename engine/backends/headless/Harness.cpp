@@ -165,6 +165,11 @@ void Harness::touchMoved(Vec2 p, int id) { app_.getDirector()->getEventDispatche
 void Harness::touchEnded(Vec2 p, int id) { app_.getDirector()->getEventDispatcher()->touchEnded(id, p); }
 void Harness::touchCancelled(Vec2 p, int id) { app_.getDirector()->getEventDispatcher()->touchCancelled(id, p); }
 
+bool Harness::scroll(Vec2 p, float notches) {
+    Director* d = app_.getDirector();
+    return d->getEventDispatcher()->mouseScrolled(d->getRunningScene(), p, notches);
+}
+
 void Harness::enterBackground() { app_.applicationDidEnterBackground(); }
 void Harness::enterForeground() { app_.applicationWillEnterForeground(); }
 

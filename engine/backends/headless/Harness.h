@@ -88,6 +88,8 @@ public:
     void touchEnded(Vec2 p, int id = 0);
     void touchCancelled(Vec2 p, int id = 0);
     void tap(Vec2 p, int id = 0) { touchBegan(p, id); touchEnded(p, id); }
+    // A turn of the wheel with the pointer at p (notches > 0: down the page); true when it was used.
+    bool scroll(Vec2 p, float notches);
 
     // Background / foreground through the application's hooks.
     void enterBackground();

@@ -57,7 +57,9 @@
 #include "engine/FontSystem.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
+#include "sdl/FontconfigResolver.h"
 #include "sdl/SoftwareCanvas.h"
+#include "sdl/WindowManager.h"
 
 namespace engine::sdl {
 
@@ -214,16 +216,51 @@ private:
     std::size_t active_ = 0;
 };
 
+// ALSA's library prints its own lines on stderr for every step of a device it cannot open (eight of
+// them on a machine without a sound card) before SDL reports the failure. While this is held, those
+// lines go nowhere: the game says in one line of its own that it plays without sound. SDL loads the same
+// library by the same name, so it shares the handler; without the library nothing is done.
+class QuietAlsa {
+public:
+    QuietAlsa() {
+        lib_ = SDL_LoadObject("libasound.so.2");
+        if (!lib_) {
+            SDL_ClearError();
+            return;
+        }
+        setHandler_ = reinterpret_cast<SetHandler>(SDL_LoadFunction(lib_, "snd_lib_error_set_handler"));
+        if (setHandler_) setHandler_(&ignore);
+        else SDL_ClearError();
+    }
+    ~QuietAlsa() {
+        if (setHandler_) setHandler_(nullptr);  // ALSA's own handler again
+        if (lib_) SDL_UnloadObject(lib_);
+    }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+private:
+    using Handler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+    using SetHandler = int (*)(Handler);
+    static void ignore(const char*, int, const char*, int, const char*, ...) {}
+    void* lib_ = nullptr;
+    SetHandler setHandler_ = nullptr;
+};
+
 // Plays effects through SDL_mixer; each file is loaded on first use and then kept. The device is
 // opened on the first sound or right after the first frame is on screen, whichever comes first, so
-// that opening it does not delay the first picture.
+// that opening it does not delay the first picture. Without a device the one line of the game's notice
+// is all that is printed (see QuietAlsa), and the sound subsystem is shut down again.
 class MixerSink : public AudioSink {
 public:
     void open() {
         if (tried_) return;
         tried_ = true;
+        quiet_ = std::make_unique<QuietAlsa>();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
             std::fprintf(stderr, "gostop: no sound device (%s); the game plays without sound\n", SDL_GetError());
+            if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            quiet_.reset();
             return;
         }
         Mix_Init(MIX_INIT_OGG);
@@ -260,6 +297,7 @@ public:
 private:
     bool tried_ = false, ok_ = false;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
+    std::unique_ptr<QuietAlsa> quiet_;  // kept while the device is open: ALSA may speak up while playing
 };
 
 // Sounds requested while offscreen are dropped (screenshots are silent).
@@ -346,6 +384,8 @@ struct Platform::Impl {
     SDL_Surface* target = nullptr;        // software: where the frame is drawn (surface or the window's)
     SDL_Surface* windowSurface = nullptr;  // software window: the window's own surface
     bool windowChanged = true;             // software window: the window's surface must be fetched again
+    bool coveringScreen = false;           // full screen without a window manager: the window covers it
+    SDL_Rect windowed{};                   // where it was before it covered the screen
     int frameW = 0, frameH = 0;
     uint64_t frame = 0;                                       // frames drawn
     std::unordered_map<std::string, Picture> pictures;        // by resolved path
@@ -983,6 +1023,15 @@ struct Platform::Impl {
         return SDL_FPoint{(x - float(r.x)) * float(frameW) / float(r.w), (y - float(r.y)) * float(frameH) / float(r.h)};
     }
 
+    // The pointer's place in the window (window pixels, as SDL_GetMouseState has it) in the engine's
+    // screen coordinates.
+    Vec2 pointerToScreen(int x, int y) const {
+        SDL_FPoint p{float(x), float(y)};
+        if (!software && renderer) SDL_RenderWindowToLogical(renderer, x, y, &p.x, &p.y);
+        else p = windowToFrame(p.x, p.y);
+        return Vec2(p.x, float(frameH) - p.y);
+    }
+
     // Draws the list: all of it, or only `region` (software path; the rest of the frame is kept).
     // `boxes` are the screen rectangles of the list's commands (its record): a command wholly outside
     // the region is passed over, so that a strip redrawn under a page of text (the rules over the
@@ -1128,13 +1177,17 @@ bool Platform::open() {
                  (!(asked && *asked) && !hasGraphicsDevice());
     // The window's own picture then stays in memory (not in an OpenGL texture), where the frame is drawn.
     if (m.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    Uint32 wflags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
-    if (options_.fullscreen) wflags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // A window to start in full screen is shown once it is (see setFullscreen), not first at its size.
+    Uint32 wflags = SDL_WINDOW_RESIZABLE | (options_.fullscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     m.window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m.frameW,
                                 m.frameH, wflags);
     if (!m.window) {
         std::fprintf(stderr, "gostop: cannot open a window: %s\n", SDL_GetError());
         return false;
+    }
+    if (options_.fullscreen) {
+        setFullscreen(true);
+        SDL_ShowWindow(m.window);
     }
     if (m.software) {
         if (!m.prepareWindowTarget()) {
@@ -1160,6 +1213,7 @@ bool Platform::open() {
 }
 
 bool Platform::launch(Application& app) {
+    useFontconfig();  // the desktop finds its fonts through fontconfig
     app_ = &app;
     app.makeCurrent();
     Director* director = app.getDirector();
@@ -1248,24 +1302,57 @@ std::vector<uint32_t> Platform::framePixels() {
 
 std::size_t Platform::commandsDrawn() const { return impl_->commandsDrawn; }
 
+Size Platform::defaultWindowSizeFor(int usableWidth, int usableHeight) {
+    // 9 × k by 16 × k pixels: k = 138 is the design size.
+    int k = std::min({138, usableHeight * 9 / 160, usableWidth / 9});
+    k = std::max(k, 10);
+    return Size(float(9 * k), float(16 * k));
+}
+
 Size Platform::defaultWindowSize() {
     Size size(621, 1104);
     // Video stays started for the window that follows (starting it again would connect to the display
     // a second time).
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return size;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 200) {
-        int h = std::min(1104, usable.h - 60);
-        size = Size(float(std::lround(h * 0.5625)), float(h));
-    }
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
+        size = defaultWindowSizeFor(usable.w, usable.h);
     return size;
 }
 
-void Platform::toggleFullscreen() {
-    if (!impl_->window) return;
-    Uint32 f = SDL_GetWindowFlags(impl_->window);
-    SDL_SetWindowFullscreen(impl_->window, (f & SDL_WINDOW_FULLSCREEN_DESKTOP) ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+bool Platform::isFullscreen() const {
+    const Impl& m = *impl_;
+    return m.window && (m.coveringScreen || (SDL_GetWindowFlags(m.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
 }
+
+void Platform::setFullscreen(bool on) {
+    Impl& m = *impl_;
+    if (!m.window || on == isFullscreen()) return;
+    // Asked at every change to full screen: a window manager may have come or gone since.
+    if (on ? !withoutWindowManager(m.window) : !m.coveringScreen) {
+        SDL_SetWindowFullscreen(m.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        return;
+    }
+    // No window manager to ask: the window itself is moved over the whole screen and back. SDL then
+    // knows the window's real size, and the frame is drawn letterboxed in it as in any other window.
+    if (on) {
+        SDL_GetWindowPosition(m.window, &m.windowed.x, &m.windowed.y);
+        SDL_GetWindowSize(m.window, &m.windowed.w, &m.windowed.h);
+        SDL_Rect screen;
+        int display = SDL_GetWindowDisplayIndex(m.window);
+        if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &screen) != 0) return;
+        SDL_SetWindowPosition(m.window, screen.x, screen.y);
+        SDL_SetWindowSize(m.window, screen.w, screen.h);
+        SDL_RaiseWindow(m.window);
+    } else {
+        SDL_SetWindowSize(m.window, m.windowed.w, m.windowed.h);
+        SDL_SetWindowPosition(m.window, m.windowed.x, m.windowed.y);
+    }
+    m.coveringScreen = on;
+    m.windowChanged = true;
+}
+
+void Platform::toggleFullscreen() { setFullscreen(!isFullscreen()); }
 
 namespace {
 
@@ -1277,6 +1364,12 @@ std::string keyName(SDL_Keycode k) {
     switch (k) {
     case SDLK_LEFT: return "Left";
     case SDLK_RIGHT: return "Right";
+    case SDLK_UP: return "Up";
+    case SDLK_DOWN: return "Down";
+    case SDLK_PAGEUP: return "PageUp";
+    case SDLK_PAGEDOWN: return "PageDown";
+    case SDLK_HOME: return "Home";
+    case SDLK_END: return "End";
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return "Return";
     case SDLK_ESCAPE: return "Escape";
@@ -1315,6 +1408,9 @@ int Platform::run() {
         SDL_FPoint p = m.windowToFrame(x, y);
         return Vec2(p.x, float(m.frameH) - p.y);
     };
+    // Whether a screen point lies on the frame rather than in the bars beside it (a window of another
+    // shape than the frame's shows it letterboxed): a press or a wheel turn in the bars does nothing.
+    auto inFrame = [&](Vec2 p) { return p.x >= 0 && p.y >= 0 && p.x < float(m.frameW) && p.y < float(m.frameH); };
     auto handle = [&](const SDL_Event& e) {
         switch (e.type) {
         case SDL_QUIT: quitRequested_ = true; break;
@@ -1340,10 +1436,24 @@ int Platform::run() {
         case SDL_RENDER_DEVICE_RESET: mustDraw = true; break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !mouseDown) {
+                Vec2 p = screen(float(e.button.x), float(e.button.y));
+                if (!inFrame(p)) break;
                 mouseDown = true;
-                touches->touchBegan(director->getRunningScene(), 0, screen(float(e.button.x), float(e.button.y)));
+                touches->touchBegan(director->getRunningScene(), 0, p);
             }
             break;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            // SDL counts notches turned away from the user; the engine counts them down the page.
+            float notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? e.wheel.preciseY : -e.wheel.preciseY;
+            if (notches == 0) break;
+            // The pointer's place in the window, unconverted (unlike a button's with a hardware renderer).
+            int wx = 0, wy = 0;
+            SDL_GetMouseState(&wx, &wy);
+            Vec2 p = m.pointerToScreen(wx, wy);
+            if (inFrame(p)) touches->mouseScrolled(director->getRunningScene(), p, notches);
+            break;
+        }
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown)
                 touches->touchMoved(0, screen(float(e.motion.x), float(e.motion.y)));
@@ -1366,14 +1476,16 @@ int Platform::run() {
             } else {  // the renderer's logical size already maps fingers onto the frame
                 p = Vec2(e.tfinger.x * float(m.frameW), float(m.frameH) - e.tfinger.y * float(m.frameH));
             }
+            if (e.type == SDL_FINGERDOWN && !inFrame(p)) break;
             if (e.type == SDL_FINGERDOWN) touches->touchBegan(director->getRunningScene(), id, p);
             else if (e.type == SDL_FINGERMOTION) touches->touchMoved(id, p);
             else touches->touchEnded(id, p);
             break;
         }
         case SDL_KEYDOWN:
-            if (onKey && !e.key.repeat) {
-                KeyEvent k{keyName(e.key.keysym.sym), (e.key.keysym.mod & KMOD_CTRL) != 0};
+            if (onKey) {
+                KeyEvent k{keyName(e.key.keysym.sym), (e.key.keysym.mod & KMOD_CTRL) != 0,
+                           (e.key.keysym.mod & KMOD_SHIFT) != 0, e.key.repeat != 0};
                 if (!k.key.empty()) onKey(k);
             }
             break;

@@ -25,8 +25,12 @@
 namespace engine::sdl {
 
 struct KeyEvent {
-    std::string key;  // "0".."9", "A".."Z", "Left", "Right", "Return", "Escape", "F11", "Space"
+    // "0".."9", "A".."Z", "Left", "Right", "Up", "Down", "PageUp", "PageDown", "Home", "End", "Return",
+    // "Escape", "F11", "Space"
+    std::string key;
     bool ctrl = false;
+    bool shift = false;
+    bool repeat = false;  // sent again while the key is held down
 };
 
 struct Options {
@@ -78,15 +82,23 @@ public:
     // those wholly outside the region it redraws); for tests.
     std::size_t commandsDrawn() const;
 
+    // Full screen: the frame keeps its size and is drawn scaled to fit the screen, letterboxed (presses in
+    // the bars do nothing), with or without a window manager (without one the window itself is moved
+    // over the whole screen, and back to where it was).
+    void setFullscreen(bool on);
+    bool isFullscreen() const;
     void toggleFullscreen();
 
-    // A portrait window size that fits the desktop (9:16, at most 1104 pixels high), for when no size is
-    // asked for; 621 × 1104 when the display cannot be asked. Leaves SDL's video started for open().
+    // The window size for when no size is asked for: defaultWindowSizeFor the first display's usable
+    // area; 621 × 1104 when the display cannot be asked. Leaves SDL's video started for open().
     static Size defaultWindowSize();
+    // The largest 9:16 window, at most 1242 × 2208 (the design size), whose height fits in 90 % of the
+    // usable height (and whose width fits in the usable width); never smaller than 90 × 160.
+    static Size defaultWindowSizeFor(int usableWidth, int usableHeight);
 
     // Called after every frame's update with the virtual time since launch.
     std::function<void(double)> onFrame;
-    // Called for every key press; return true when the key was used.
+    // Called for every key press (and again while the key is held); return true when the key was used.
     std::function<bool(const KeyEvent&)> onKey;
 
     // Frame statistics: CPU seconds spent in each presented frame (update + draw), for benchmarks.

@@ -94,6 +94,9 @@ public:
     // the next getSettings opens the new folder.
     Settings* getSettings();
     void setSettingsFolder(std::string folder);
+    // The keys the application keeps in its store, with their types and ranges (see Settings.h); handed
+    // to the store when it is opened. Changing it while a store is open closes the store, as above.
+    void setSettingsSchema(SettingsSchema schema);
     PlatformBridge* getBridge() { return &bridge_; }
 
     static inline GLContextAttrs glContextAttrs{};
@@ -103,6 +106,7 @@ private:
     Director director_;
     std::unique_ptr<Settings> settings_;
     std::string settingsFolder_;
+    SettingsSchema settingsSchema_;
     PlatformBridge bridge_;
     LanguageType language_ = LanguageType::ENGLISH;
 };

@@ -4,7 +4,8 @@
 //  - tells the core the frame size (GLView) before launch;
 //  - calls Director::mainLoop(dt) once per frame with the elapsed time of that frame (the headless
 //    backend's virtual clock, the SDL backend's real clock scaled by its speed factor);
-//  - turns its input into EventDispatcher touch calls with screen locations (origin bottom-left, y up);
+//  - turns its input into EventDispatcher touch calls with screen locations (origin bottom-left, y up),
+//    and the turns of a pointer's wheel into mouseScrolled calls (in notches, positive down the page);
 //  - calls Application's background/foreground hooks when the window is minimised and restored;
 //  - renders the DrawList that Director::drawScene() produces (the headless backend may count or keep it);
 //  - plays sound files for the SoundPlayer (AudioSink below).

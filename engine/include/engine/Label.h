@@ -1,6 +1,6 @@
 // Text labels with a system font.
 //
-// The content size comes from real text layout: the font name is resolved through fontconfig ("Arial"
+// The content size comes from real text layout: the font name is resolved through the font system ("Arial"
 // gives the system's Arial-compatible font, for example Liberation Sans), glyphs that font lacks (Chinese,
 // Japanese) fall back to a CJK font, and the text is wrapped at the wrap width (word by word for spaced
 // scripts, character by character for CJK; explicit "\n" breaks lines). With a wrap width of 0 the label

@@ -7,7 +7,10 @@
 // program are kept in the same range. There is no bounce and no deceleration: the content stops where the
 // finger leaves it. Drawing clips to the view's rectangle.
 // The scroll view claims a touch that begins inside its rectangle while it and its ancestors are visible,
-// and does not swallow it.
+// and does not swallow it. It takes a turn of the wheel over its rectangle in the same state (a notch is
+// one line) when it scrolls at all. Lines, pages and the ends move the offset at once, within the same
+// range as a drag, along the vertical axis (the horizontal one when it scrolls only horizontally):
+// positive lines and pages go down (or right) through the content, towards its end.
 #pragma once
 
 #include "engine/Actions.h"
@@ -53,6 +56,16 @@ public:
     void setBounceable(bool b) { bounceable_ = b; }
     bool isDragging() const { return dragging_; }
 
+    // The distance of one line: a notch of the wheel, an arrow key (40 by default).
+    void setLineStep(float pixels) { lineStep_ = pixels; }
+    float getLineStep() const { return lineStep_; }
+    void scrollByLines(float lines);
+    // A page is the view's height (width) less one line, so that a line of the last page stays in sight.
+    void scrollByPages(float pages);
+    // The content's start (its top, or its left edge) or its end in the view.
+    void scrollToStart();
+    void scrollToEnd();
+
     bool onTouchBegan(Touch* touch, Event* event);
     void onTouchMoved(Touch* touch, Event* event);
     void onTouchEnded(Touch* touch, Event* event);
@@ -64,6 +77,9 @@ public:
 private:
     Rect viewRectInWorld() const;
     Vec2 clampOffset(Vec2 o) const;
+    void scrollAlong(float distance);
+    bool scrollsHorizontally() const { return direction_ == Direction::HORIZONTAL; }
+    float lineStep_ = 40;
     Size viewSize_;
     RefPtr<Node> container_;
     Direction direction_ = Direction::BOTH;

@@ -6,19 +6,30 @@
 // cannot be read or parsed (or is not a JSON object) is moved aside as "settings.json.bad"
 // (an existing .bad is replaced), the backup is used when it is good, else the defaults; one line on
 // stderr says what happened. A failed write keeps the values in memory and the old file intact, reports
-// one line on stderr and returns false. Values outside the int range read as absent.
+// one line on stderr and returns false.
 //
-// A file that parses as a JSON object but holds some values of the wrong type (a string, a fraction, a
-// number outside the int range, …) is still loaded: the good keys are kept, the bad ones dropped and
-// named on stderr. A main file that is missing while a good backup exists (the bad file was moved aside
-// and nothing was saved since) loads the backup. A set that leaves the value as the file already holds
-// it writes nothing. Reading an integer key as a bool gives value != 0; a bool read as an integer is 0 or 1.
+// The application hands the store its keys (a SettingsSchema: each key's type, range and group); the
+// store names no key of its own. A declared key whose value has the wrong type or is out of range is
+// damaged: a boolean, a string or a fraction is never read as a number (a whole number written as 3.0
+// still is), and a boolean key is good only as true or false. Keys of one group come from one file: if
+// any of them is damaged, all of them come from the backup when it holds all of them good, else all
+// take their defaults (are absent, so the getter's default applies). Other damaged keys are taken one by
+// one from the backup when good there, else their defaults. One line on stderr per load names every
+// damaged key and where its value came from. A file with damaged values stays in place; before the
+// first save of the run it is copied to "settings.json.bad", and that save does not make it the backup.
+// Keys the application did not declare are kept and written back as they stand (whatever JSON value
+// they hold; only whole numbers in the int range and booleans can be read through the getters).
+//
+// A main file that is missing while a good backup exists (the bad file was moved aside and nothing was
+// saved since) loads the backup. A set that leaves the value as the file already holds it writes
+// nothing. Reading an integer key as a bool gives value != 0; a bool read as an integer is 0 or 1.
 // Sets made while a Batch is open change the values in memory only; the outermost batch writes them in
 // one save when it closes (when anything changed), so they land in the file together or not at all.
 // Crash safety: at every moment the folder holds a complete settings.json, old or new (a kill during a
 // write may leave a "settings.json.tmp.*" file behind, which the next load removes).
 #pragma once
 
+#include <climits>
 #include <functional>
 #include <map>
 #include <string>
@@ -27,12 +38,28 @@
 
 namespace engine {
 
+// One key the application keeps in the store: its type and, for an integer, its range. Keys sharing a
+// nonzero group are loaded together (see above).
+struct SettingKey {
+    enum class Type { Integer, Boolean };
+    std::string name;
+    Type type = Type::Integer;
+    int min = INT_MIN, max = INT_MAX;
+    int group = 0;
+
+    static SettingKey integer(std::string name, int min = INT_MIN, int max = INT_MAX, int group = 0) {
+        return SettingKey{std::move(name), Type::Integer, min, max, group};
+    }
+    static SettingKey boolean(std::string name) { return SettingKey{std::move(name), Type::Boolean, 0, 1, 0}; }
+};
+using SettingsSchema = std::vector<SettingKey>;
+
 class Settings {
 public:
     // Opens (and loads) the store in `folder`, creating the folder when it does not exist. An empty
     // folder means defaultFolder(). A folder that cannot be made gives "defaults", and writes fail (each
-    // one tries to make the folder again).
-    explicit Settings(std::string folder);
+    // one tries to make the folder again). `schema` declares the application's keys.
+    explicit Settings(std::string folder, SettingsSchema schema = {});
     ~Settings();
     Settings(const Settings&) = delete;
     Settings& operator=(const Settings&) = delete;
@@ -65,14 +92,17 @@ public:
 
     const std::string& folder() const { return folder_; }
     const std::string& filePath() const { return file_; }
-    // What the last load did: "loaded", "new" (no file yet), "backup" (main file bad, backup used),
+    const SettingsSchema& schema() const { return schema_; }
+    // What the last load did: "loaded", "new" (no file yet), "repaired" (the file loaded, its damaged
+    // values replaced from the backup or by the defaults), "backup" (main file bad, backup used),
     // "defaults" (nothing good left).
     const std::string& loadOutcome() const { return outcome_; }
     // The user's data folder for the game: $XDG_DATA_HOME/gostop, else ~/.local/share/gostop.
     static std::string defaultFolder();
     // Parses a settings file's text; false when it is not a valid settings object. Exposed for fuzzing.
+    // `out` gets the whole numbers in the int range and the booleans (no schema is applied).
     static bool parse(const std::string& text, std::map<std::string, std::variant<int, bool>>& out);
-    // The same, and the keys whose values were dropped (wrong type or out of range) into `dropped`.
+    // The same, and the keys holding any other value into `dropped`.
     static bool parse(const std::string& text, std::map<std::string, std::variant<int, bool>>& out,
                       std::vector<std::string>& dropped);
 
@@ -85,13 +115,17 @@ public:
 
 private:
     void load();
-    bool loadBackup(std::string& why, std::vector<std::string>& dropped);
     bool set(const std::string& key, std::variant<int, bool> value);
+    bool keepBadCopy(int dirFd, long pid, std::string& why);
     bool openFolder(unsigned long long dev, unsigned long long ino, std::string& why);
     std::string folder_;
     std::string file_;  // folder_/settings.json
+    SettingsSchema schema_;
     std::map<std::string, std::variant<int, bool>> values_;
+    std::map<std::string, std::string> raw_;  // undeclared keys holding other JSON values, as JSON text
     std::string outcome_;
+    std::string badText_;       // a loaded file with damaged values, to be kept as .bad at the first save
+    bool badPending_ = false;
     bool mainIsGood_ = false;  // settings.json on disk is one we loaded or wrote (so it may become the backup)
     bool synced_ = false;      // settings.json on disk holds exactly values_
     int batchDepth_ = 0;        // open batches; sets only change values_ while above 0

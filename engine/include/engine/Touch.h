@@ -11,6 +11,11 @@
 // of that touch. Swallowing can be switched at any time; it counts at the moment the touch begins.
 // Listeners registered during a dispatch are asked from the next touch on; a listener removed (or whose
 // node is destroyed) is never called again, also within the dispatch in progress.
+//
+// Wheel rule. A turn of a pointer's wheel at a screen location is offered to the same listeners in the
+// same order as a touch beginning there, to those with an onMouseScroll call-back: the first that returns
+// true takes it and no listener after it is asked. Swallowing plays no part (a panel that swallows
+// touches has no wheel call-back and lets the turn pass).
 #pragma once
 
 #include <functional>
@@ -48,6 +53,9 @@ public:
     std::function<void(Touch*, Event*)> onTouchMoved;
     std::function<void(Touch*, Event*)> onTouchEnded;
     std::function<void(Touch*, Event*)> onTouchCancelled;
+    // The wheel turned by `notches` (fractions from a touchpad) with the pointer at `location`; positive
+    // when turned towards the user, that is down a page. True when the listener used the turn.
+    std::function<bool(Vec2 location, float notches)> onMouseScroll;
 
     void setSwallowTouches(bool swallow) { swallow_ = swallow; }
     bool isSwallowTouches() const { return swallow_; }
@@ -82,6 +90,8 @@ public:
     void touchMoved(int id, Vec2 location);
     void touchEnded(int id, Vec2 location);
     void touchCancelled(int id, Vec2 location);
+    // A turn of the wheel (see the wheel rule); true when a listener used it.
+    bool mouseScrolled(Node* root, Vec2 location, float notches);
     // Cancels every touch in progress (for example when the app goes to the background).
     void cancelAllTouches();
     bool hasTouchInProgress() const { return !active_.empty(); }
@@ -94,6 +104,7 @@ private:
     };
     Active* find(int id);
     void collect(Node* node, std::vector<EventListenerTouchOneByOne*>& out);
+    void updateOrder(Node* root);
     void listOwn(Node* node, std::vector<EventListenerTouchOneByOne*>& out);
     void finish(int id, Vec2 location, bool cancelled);
     void unlink(EventListenerTouchOneByOne* listener);
