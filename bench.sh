@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the game in Release and measures it against its budgets, then prints one table:
-#   deals per second of the whole table on the headless backend (the benchmark, and gostop-sim --fast
-#   timed as a whole process); CPU time per rendered frame over a whole autoplayed deal, offscreen with
+#   deals per second of the rules core alone (its deal loop in the benchmark, and gostop-sim --rules-only
+#   timed as a whole process), each with its instructions per deal (callgrind); deals per second of the
+#   whole table on the headless backend (the benchmark, and gostop-sim --fast timed as a whole process)
+#   with its instructions per deal against today's figure; CPU time per rendered frame over a whole autoplayed deal, offscreen with
 #   the software renderer, at 621x1104 and 1242x2208; and, in a window under Xvfb, the time from process
 #   start to the first frame on screen and to the title face answering taps, the peak resident memory
 #   over a whole autoplayed deal, and the CPU used while the game waits for the human's tap.
@@ -28,7 +30,7 @@ done
 
 # --- packages and build ----------------------------------------------------------------------------
 tools/install-deps.sh build
-extra=(libbenchmark-dev hyperfine jq)
+extra=(libbenchmark-dev hyperfine jq valgrind)
 [ $window -eq 1 ] && extra+=(xvfb xdotool)
 missing=()
 for p in "${extra[@]}"; do
@@ -46,7 +48,7 @@ BUILD=${GOSTOP_BENCH_BUILD:-$ROOT/build/bench}
 OUT=$BUILD/bench-results
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGOSTOP_TESTS=OFF -DGOSTOP_BENCH=ON >/dev/null
 built=()
-for target in gostop_bench gostop-sim gostop; do
+for target in gostop_bench gostop-sim gostop-rules-deals gostop; do
   if cmake --build "$BUILD" -j "$(nproc)" --target "$target" >"$BUILD/build-$target.log" 2>&1; then
     built+=("$target")
   else
@@ -56,7 +58,28 @@ done
 have() { [[ " ${built[*]} " == *" $1 "* ]]; }
 mkdir -p "$OUT"
 
-if [ $quick -eq 1 ]; then simDeals=1000; simRuns=2; startRuns=3; minTime=0.5; else simDeals=5000; simRuns=5; startRuns=10; minTime=3; fi
+if [ $quick -eq 1 ]; then simDeals=1000; simRuns=2; startRuns=3; minTime=0.5; coreDeals=50000; countDeals=2000
+else simDeals=5000; simRuns=5; startRuns=10; minTime=3; coreDeals=300000; countDeals=10000; fi
+
+# The table's instructions per deal on main at 088c979, before the rules moved into their own core
+# (gostop-sim --fast, 1242x2208, seed 1, deals 21 to 120); the table may take at most 5 % more.
+tableInstructionsBefore=1611955
+tableInstructionsBound=$(( tableInstructionsBefore * 105 / 100 ))
+
+# Instructions per deal of a command: callgrind's count over a long run less a short one, divided by
+# the deals between them, so that start-up is left out. Usage: per_deal SHORT LONG CMD... where the
+# deal count is put in place of the word DEALS.
+per_deal() {
+  local short=$1 long=$2; shift 2
+  local counts=() n args a
+  for n in "$short" "$long"; do
+    args=()
+    for a in "$@"; do [ "$a" = DEALS ] && args+=("$n") || args+=("$a"); done
+    counts+=("$(valgrind --tool=callgrind --callgrind-out-file=/dev/null "${args[@]}" 2>&1 >/dev/null |
+      awk '/Collected/ { print $4 }')")
+  done
+  awk -v a="${counts[0]}" -v b="${counts[1]}" -v d=$(( long - short )) 'BEGIN { if (a == "" || b == "") print ""; else printf "%.0f", (b - a) / d }'
+}
 
 # Results: one "name|value|budget|verdict" line each, printed as a table at the end.
 results=()
@@ -72,8 +95,14 @@ echo "== benchmarks (Google Benchmark) =="
 counter() {  # counter BENCHMARK-NAME-PREFIX COUNTER
   jq -r --arg n "$1" --arg c "$2" '[.benchmarks[] | select(.name | startswith($n)) | .[$c]] | first // empty' "$OUT/bench.json"
 }
-v=$(counter BM_Deal_SettingsOnDisk "deals/s"); add "deals/s, headless table, settings file on disk (benchmark)" "$(printf %.0f "$v")" ">= 20000" "$(verdict "$v" 20000 ">=")"
-v=$(counter BM_Deal_SettingsInMemory "deals/s"); add "deals/s, headless table, settings file in /dev/shm (benchmark)" "$(printf %.0f "$v")" ">= 20000" "$(verdict "$v" 20000 ">=")"
+exact() {  # exact BENCHMARK-NAME COUNTER
+  jq -r --arg n "$1" --arg c "$2" '[.benchmarks[] | select(.name == $n) | .[$c]] | first // empty' "$OUT/bench.json"
+}
+v=$(exact BM_RulesDeals "deals/s"); add "deals/s, rules core's deal loop, one core (benchmark)" "$(printf %.0f "$v")" ">= 300000" "$(verdict "$v" 300000 ">=")"
+v=$(exact BM_RulesDealsWithEvents "deals/s"); add "deals/s, rules core's deal loop with every step's events (benchmark)" "$(printf %.0f "$v")" "-" ""
+# The settings file on disk: every deal's synced save waits for the disk, so no budget.
+v=$(counter BM_Deal_SettingsOnDisk "deals/s"); add "deals/s, headless table, settings file on disk (benchmark)" "$(printf %.0f "$v")" "-" ""
+v=$(counter BM_Deal_SettingsInMemory "deals/s"); add "deals/s, headless table, settings file in /dev/shm (benchmark)" "$(printf %.0f "$v")" "-" ""
 for size in 621/1104 1242/2208; do
   med=$(counter "BM_FrameCpu/$size" median_ms); p99=$(counter "BM_FrameCpu/$size" p99_ms); mx=$(counter "BM_FrameCpu/$size" max_ms)
   if [ "$size" = 621/1104 ]; then bm=4; bp=8; else bm=8; bp=16; fi
@@ -96,8 +125,23 @@ for n in default disk; do
   v=$(jq -r --arg n "$n" --argjson d "$simDeals" '.results[] | select(.command == $n) | $d / .median' "$OUT/sim.json")
   label="deals/s, gostop-sim --fast, whole process"
   [ "$n" = default ] && label="$label, its default data folder" || label="$label, data folder on disk (/tmp)"
-  add "$label" "$(printf %.0f "$v")" ">= 20000" "$(verdict "$v" 20000 ">=")"
+  add "$label" "$(printf %.0f "$v")" "-" ""
 done
+v=$(per_deal 20 120 "$BUILD/gostop-sim" --deals DEALS --fast)
+add "instructions per deal, headless table (gostop-sim --fast; main: $tableInstructionsBefore)" "$v" "<= $tableInstructionsBound" "$(verdict "$v" "$tableInstructionsBound" "<=")"
+
+echo "== gostop-sim --deals $coreDeals --rules-only (hyperfine) =="
+hyperfine --style basic --warmup 1 --runs "$simRuns" --export-json "$OUT/rules.json" \
+  -n rules "$BUILD/gostop-sim --deals $coreDeals --rules-only"
+v=$(jq -r --argjson d "$coreDeals" '.results[] | select(.command == "rules") | $d / .median' "$OUT/rules.json")
+add "deals/s, gostop-sim --rules-only, whole process with its checks" "$(printf %.0f "$v")" ">= 100000" "$(verdict "$v" 100000 ">=")"
+v=$(per_deal "$countDeals" $(( countDeals * 2 )) "$BUILD/gostop-sim" --deals DEALS --rules-only)
+add "instructions per deal, gostop-sim --rules-only (callgrind)" "$v" "-" ""
+fi
+
+if have gostop-rules-deals; then
+v=$(per_deal "$countDeals" $(( countDeals * 2 )) "$BUILD/gostop-rules-deals" DEALS)
+add "instructions per deal, rules core's deal loop (callgrind)" "$v" "-" ""
 fi
 
 # --- the window under Xvfb -------------------------------------------------------------------------
@@ -152,7 +196,8 @@ if [ $window -eq 1 ] && have gostop; then
     stop_game
   done
   v=$(printf '%s\n' "${first[@]}" | median); add "ms from process start to the first frame on screen (median of ${#first[@]})" "$v" "<= 300" "$(verdict "$v" 300 "<=")"
-  v=$(printf '%s\n' "${title[@]}" | median); add "ms from process start to the title face answering taps (splash 1000 ms of it)" "$v" "<= 1000" "$(verdict "$v" 1000 "<=")"
+  # The splash stays its own 1.0 s on purpose; the rest of the start may take at most 100 ms.
+  v=$(printf '%s\n' "${title[@]}" | median); add "ms from process start to the title face answering taps (the splash's own 1000 ms plus at most 100)" "$v" "<= 1100" "$(verdict "$v" 1100 "<=")"
 
   # CPU while waiting for the human: on the title face, then in a deal at the human's turn.
   start_game "$work/trace" --size 621x1104

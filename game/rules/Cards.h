@@ -68,6 +68,40 @@ constexpr int cardType(int c, bool asSkin = false) {
     return isLight(c) ? 1 : isStrip(c) ? 2 : isSkin(c, asSkin) ? 3 : isPoint(c, asSkin) ? 4 : 0;
 }
 
+// The same classification as one table lookup per code, for the rules' inner loops: month, kind
+// (as when not counted as skin), junk value and set flags.
+struct CardInfo {
+    uint8_t month = 0, type = 0, skinPoint = 1, flags = 0;
+    // The scoring counts of the card as 4-bit fields (light, rain light, strip, red, grass and clean
+    // day, point, bird; see kCountShift), so that a pile's counts are the sum of its cards' words.
+    uint32_t counts = 0;
+};
+enum CountField : int { kLights = 0, kRains = 4, kStrips = 8, kRedDays = 12, kGrassDays = 16, kCleanDays = 20,
+                        kPoints = 24, kBirds = 28 };
+constexpr int countOf(uint32_t sum, CountField f) { return int(sum >> f & 15u); }
+enum CardFlag : uint8_t {
+    kLightFlag = 1, kRainFlag = 2, kStripFlag = 4, kRedDayFlag = 8, kGrassDayFlag = 16, kCleanDayFlag = 32,
+    kPointFlag = 64, kBirdFlag = 128,
+};
+constexpr std::array<CardInfo, 256> makeCardInfo() {
+    std::array<CardInfo, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        CardInfo& i = t[std::size_t(c)];
+        i.month = uint8_t(cardMonth(c));
+        i.type = uint8_t(cardType(c));
+        i.skinPoint = uint8_t(GetSkinPoint(c));
+        i.flags = uint8_t((isLight(c) ? kLightFlag : 0) | (isRainLight(c) ? kRainFlag : 0) | (isStrip(c) ? kStripFlag : 0) |
+                          (isRedDay(c) ? kRedDayFlag : 0) | (isGrassDay(c) ? kGrassDayFlag : 0) |
+                          (isCleanDay(c) ? kCleanDayFlag : 0) | (isPoint(c) ? kPointFlag : 0) | (isBird(c) ? kBirdFlag : 0));
+        i.counts = uint32_t(isLight(c)) << kLights | uint32_t(isRainLight(c)) << kRains | uint32_t(isStrip(c)) << kStrips |
+                   uint32_t(isRedDay(c)) << kRedDays | uint32_t(isGrassDay(c)) << kGrassDays |
+                   uint32_t(isCleanDay(c)) << kCleanDays | uint32_t(isPoint(c)) << kPoints | uint32_t(isBird(c)) << kBirds;
+    }
+    return t;
+}
+inline constexpr std::array<CardInfo, 256> kCardInfo = makeCardInfo();
+constexpr const CardInfo& info(Code c) { return kCardInfo[c]; }
+
 // The 50 codes in the order the table creates its card objects: the two bonus cards, then month by
 // month, number by number.
 constexpr std::array<Code, 50> deckOrder() {

@@ -1,5 +1,7 @@
 #include "rules/Deciders.h"
 
+#include <optional>
+
 namespace rules {
 
 bool decide(State& s, Decider& d, Events* ev) {
@@ -18,8 +20,8 @@ bool decide(State& s, Decider& d, Events* ev) {
 int playDeal(State& s, RandomDraw draw, Decider& computer, Decider& human, Events* ev, StepListener* listener) {
     // A deal of 20 turns takes about 200 steps; far more means it went round in circles.
     constexpr int kStepLimit = 5000;
-    Events local;
-    Events* out = ev ? ev : (listener ? &local : nullptr);
+    std::optional<Events> local;  // only when a listener wants events the caller does not keep
+    Events* out = ev ? ev : (listener ? &local.emplace() : nullptr);
     if (s.gameState != 1) {
         if (out) out->clear();
         newDeal(s, draw, out);

@@ -6,8 +6,18 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
+#include <type_traits>
 
 namespace rules {
+
+// A state is copied as bytes (the look-ahead copies it at every node).
+static_assert(std::is_trivially_copyable_v<State>);
+
+namespace {
+// getMonth by table lookup.
+inline int monthOf(Code c) { return info(c).month; }
+}  // namespace
 
 // --- names ----------------------------------------------------------------------------------------
 
@@ -52,54 +62,57 @@ const char* soundName(Sound s, int arg) {
 
 int PlayerState::sameMonthCount(int month) const {
     int n = 0;
-    for (Code c : hand)
-        if (cardMonth(c) == month) ++n;
+    for (Code c : hand) n += info(c).month == month;
     return n;
 }
 
-int lightPoints(const PlayerState& p) {
-    int n = 0;
-    bool rain = false;
-    for (Code c : p.lightPile) {
-        if (!isLight(c)) continue;
-        ++n;
-        rain = rain || isRainLight(c);
-    }
-    switch (n) {
-    case 3: return rain ? 2 : 3;
+namespace {
+
+// The sum of the count words of a pile's cards (a pile never holds more than 15 of one count).
+template <int N>
+uint32_t countsOf(const CardList<N>& pile) {
+    uint32_t sum = 0;
+    for (Code c : pile) sum += info(c).counts;
+    return sum;
+}
+
+int lightPointsOf(uint32_t lights) {
+    switch (countOf(lights, kLights)) {
+    case 3: return countOf(lights, kRains) ? 2 : 3;
     case 4: return 5;
     case 5: return 15;
     default: return 0;
     }
 }
 
-int stripPoints(const PlayerState& p) {
-    int n = 0, red = 0, grass = 0, clean = 0;
-    for (Code c : p.stripPile) {
-        if (isStrip(c)) ++n;
-        red += isRedDay(c);
-        grass += isGrassDay(c);
-        clean += isCleanDay(c);
-    }
+int stripPointsOf(uint32_t strips) {
+    int n = countOf(strips, kStrips);
     int points = n >= 5 ? n - 4 : 0;
-    if (clean == 3) points += 3;
-    if (grass == 3) points += 3;
-    if (red == 3) points += 3;
+    if (countOf(strips, kCleanDays) == 3) points += 3;
+    if (countOf(strips, kGrassDays) == 3) points += 3;
+    if (countOf(strips, kRedDays) == 3) points += 3;
     return points;
 }
 
-int pointPoints(const PlayerState& p, bool septemberAsSkin) {
-    int n = 0, birds = 0;
-    for (Code c : p.pointPile) {
-        if (isPoint(c, c == kSeptemberAnimal && septemberAsSkin)) ++n;
-        birds += isBird(c);
-    }
-    return (birds == 3 ? 5 : 0) + std::max(0, n - 4);
+int pointPointsOf(const PlayerState& p, bool septemberAsSkin) {
+    uint32_t sum = countsOf(p.pointPile);
+    int n = countOf(sum, kPoints);
+    // The September animal counts as a point card only while it is not counted as skin.
+    if (septemberAsSkin && p.pointPile.contains(kSeptemberAnimal)) --n;
+    return (countOf(sum, kBirds) == 3 ? 5 : 0) + std::max(0, n - 4);
 }
+
+}  // namespace
+
+int lightPoints(const PlayerState& p) { return lightPointsOf(countsOf(p.lightPile)); }
+
+int stripPoints(const PlayerState& p) { return stripPointsOf(countsOf(p.stripPile)); }
+
+int pointPoints(const PlayerState& p, bool septemberAsSkin) { return pointPointsOf(p, septemberAsSkin); }
 
 int skinValue(const PlayerState& p) {
     int v = 0;
-    for (Code c : p.skinPile) v += GetSkinPoint(c);
+    for (Code c : p.skinPile) v += info(c).skinPoint;
     return v;
 }
 
@@ -116,17 +129,32 @@ int cardPoints(const PlayerState& p, bool septemberAsSkin) {
 int State::stackMonth(Code code) const {
     if (isDoubleSkin(code)) return doubleBonusOnDesk ? doubleBonusMonth : 13;
     if (isTripleSkin(code)) return tripleBonusOnDesk ? tripleBonusMonth : 14;
-    return cardMonth(code);
+    return monthOf(code);
 }
 
-int State::deskMonthCount(int month) const {
-    int n = 0;
-    for (Code c : desk)
-        if (cardMonth(c) == month) ++n;
-    return n;
+void State::recountDesk() {
+    deskMonths.fill(0);
+    deskMonthMask = 0;
+    for (Code c : desk) {
+        ++deskMonths[info(c).month];
+        deskMonthMask = uint16_t(deskMonthMask | 1u << info(c).month);
+    }
 }
 
 namespace {
+
+void putOnDesk(State& s, Code c) {
+    s.desk.push(c);
+    int m = info(c).month;
+    ++s.deskMonths[std::size_t(m)];
+    s.deskMonthMask = uint16_t(s.deskMonthMask | 1u << m);
+}
+
+void takeOffDesk(State& s, int index) {
+    int m = info(s.desk[index]).month;
+    if (--s.deskMonths[std::size_t(m)] == 0) s.deskMonthMask = uint16_t(s.deskMonthMask & ~(1u << m));
+    s.desk.eraseAt(index);
+}
 
 void emit(Events* ev, EventKind kind, int what, int player, Code code = 0, int arg = 0, int order = 0) {
     if (!ev) return;
@@ -175,9 +203,23 @@ int lowestFreeSlot(const State& s) {
     return 0;
 }
 
+// Every slot holding `month` freed: eight slots at a time, each byte equal to the month cleared.
+uint64_t clearBytesEqual(uint64_t v, uint8_t month) {
+    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Full, high = 0x8080808080808080ull;
+    uint64_t x = v ^ (0x0101010101010101ull * month);      // zero bytes where v holds the month
+    uint64_t nonzero = (((x & low7) + low7) | x) & high;   // the high bit of each other byte
+    return v & ((nonzero >> 7) * 0xFF);
+}
+
 void freeSlotsOf(State& s, int month) {
-    for (auto& m : s.slotMonth)
-        if (m == month) m = 0;
+    static_assert(sizeof(s.slotMonth) == 15);
+    uint64_t a = 0, b = 0;
+    std::memcpy(&a, s.slotMonth.data(), 8);
+    std::memcpy(&b, s.slotMonth.data() + 8, 7);
+    a = clearBytesEqual(a, uint8_t(month));
+    b = clearBytesEqual(b, uint8_t(month));
+    std::memcpy(s.slotMonth.data(), &a, 8);
+    std::memcpy(s.slotMonth.data() + 8, &b, 7);
 }
 
 // One less card of `month` on the desk; its slot is freed with the last one.
@@ -221,6 +263,8 @@ void resetDeal(State& s) {
     s.captureK = 1;
     s.stock.clear();
     s.desk.clear();
+    s.deskMonths.fill(0);
+    s.deskMonthMask = 0;
     s.septemberAsSkin = false;  // the flag of the card, cleared for every card at reset
 }
 
@@ -280,8 +324,8 @@ void dealDesk(State& s, Events* ev) {
     if (s.next != Step::DealDesk) return;
     for (int slot = 0; slot < 8 && !s.stock.empty(); ++slot) {
         Code c = s.stock.pop();
-        s.desk.push(c);
-        int m = cardMonth(c);
+        putOnDesk(s, c);
+        int m = monthOf(c);
         s.monthDeskCount[std::size_t(m)] += 1;
         s.slotMonth[std::size_t(slot)] = int8_t(m);
         moved(ev, Move::Deal, s.turnPlayer, c, Place::Stock, s.stock.size(), Place::Desk, slot);
@@ -298,9 +342,9 @@ void dealtBonusToLeader(State& s, int deskIndex, Events* ev) {
     int n = leader.skinPile.size();
     int slot = findMonthSlot(s, s.stackMonth(c));
     leader.skinPile.push(c);
-    s.desk.eraseAt(deskIndex);
+    takeOffDesk(s, deskIndex);
     moved(ev, Move::DealtBonus, s.turnPlayer, c, Place::Desk, std::max(slot, 0), Place::SkinPile, n);
-    takeFromMonth(s, cardMonth(c));
+    takeFromMonth(s, monthOf(c));
     if (isDoubleSkin(c)) {
         s.doubleBonusOnDesk = false;
         s.doubleBonusMonth = 0;
@@ -328,7 +372,7 @@ void stackDesk(State& s, Events* ev) {
         int first = -1, k = 0;
         for (int i = 0; i < s.desk.size(); ++i) {
             Code c = s.desk[i];
-            if (cardMonth(c) != month) continue;
+            if (monthOf(c) != month) continue;
             if (first < 0) {
                 first = i;
                 continue;
@@ -353,17 +397,17 @@ Code flipCard(State& s, Events* ev) {
         return 0;
     }
     Code c = s.stock.pop();
-    s.desk.push(c);
+    putOnDesk(s, c);
     s.openCard = c;
     if (isBonus(c)) happening(ev, s, Happening::Bonus);
-    int month = cardMonth(c);
+    int month = monthOf(c);
     int slot, stack;
     if (isBonus(c)) {
         // A flipped bonus card joins the stack of the card just played, or lies alone without one.
         bool& onDesk = month == 13 ? s.doubleBonusOnDesk : s.tripleBonusOnDesk;
         int8_t& lies = month == 13 ? s.doubleBonusMonth : s.tripleBonusMonth;
         onDesk = true;
-        int outMonth = s.playedCard && !isBomb(s.playedCard) ? cardMonth(s.playedCard) : 0;
+        int outMonth = s.playedCard && !isBomb(s.playedCard) ? monthOf(s.playedCard) : 0;
         slot = outMonth >= 1 && outMonth <= 12 ? findMonthSlot(s, outMonth) : -1;
         if (slot >= 0) {
             lies = int8_t(outMonth);
@@ -410,11 +454,19 @@ Code flip(State& s, Events* ev) {
 
 namespace {
 
+// Cards of each month 0..14 in a list.
+template <int N>
+std::array<uint8_t, 16> monthHistogram(const CardList<N>& list) {
+    std::array<uint8_t, 16> n{};
+    for (Code c : list) ++n[info(c).month];
+    return n;
+}
+
+// Some month 1..12 held four times.
 bool holdsFourOfAMonth(const PlayerState& p) {
-    for (Code c : p.hand) {
-        int m = cardMonth(c);
-        if (m >= 1 && m <= 12 && p.sameMonthCount(m) == 4) return true;
-    }
+    auto n = monthHistogram(p.hand);
+    for (int m = 1; m <= 12; ++m)
+        if (n[std::size_t(m)] == 4) return true;
     return false;
 }
 
@@ -430,12 +482,10 @@ void startChecks(State& s, Events* ev) {
         s.next = Step::Finish;
         return;
     }
-    for (int i = 0; i < s.desk.size(); ++i) {
-        int month = cardMonth(s.desk[i]);
-        int later = 0;
-        for (int j = i + 1; j < s.desk.size(); ++j)
-            if (cardMonth(s.desk[j]) == month) ++later;
-        if (later >= 3) {
+    // Four desk cards of one month (some card with three more of its month after it).
+    auto onDesk = monthHistogram(s.desk);
+    for (int m = 0; m < 16; ++m) {
+        if (onDesk[std::size_t(m)] >= 4) {
             emit(ev, EventKind::Redeal, 0, s.turnPlayer);
             s.next = Step::Redeal;
             return;
@@ -465,7 +515,7 @@ bool playCard(State& s, int index, Events* ev) {
     s.playedCard = card;
     s.openCard = 0;  // a card flipped or drawn earlier is no longer this turn's open card
     p.hand.eraseAt(index);
-    int month = cardMonth(card);
+    int month = monthOf(card);
 
     if (month == 0) {
         // A bomb dummy: nothing goes to the desk; the stock card is flipped at once.
@@ -508,7 +558,7 @@ bool playCard(State& s, int index, Events* ev) {
         return true;
     }
 
-    s.desk.push(card);
+    putOnDesk(s, card);
     if (s.monthDeskCount[std::size_t(month)] == 0) {
         if (p.sameMonthCount(month) == 2) {
             // Shake: the three cards of the month are shown before the card goes down.
@@ -539,11 +589,11 @@ bool playCard(State& s, int index, Events* ev) {
         happening(ev, s, Happening::Bomb);
         for (int i = 0; i < p.hand.size();) {
             Code mate = p.hand[i];
-            if (cardMonth(mate) != month) {
+            if (monthOf(mate) != month) {
                 ++i;
                 continue;
             }
-            s.desk.push(mate);
+            putOnDesk(s, mate);
             p.hand.eraseAt(i);
             moved(ev, Move::BombMate, t, mate, Place::Hand, i, Place::Desk, slot,
                   s.monthDeskCount[std::size_t(month)]);
@@ -575,10 +625,10 @@ void outCardLanded(State& s, Events* ev) {
         int alone = isDoubleSkin(s.openCard) ? 13 : 14;
         int lies = isDoubleSkin(s.openCard) ? s.doubleBonusMonth : s.tripleBonusMonth;
         sound(ev, lies == alone ? Sound::Mismatch : Sound::Match);
-    } else if (s.playedCard && cardMonth(s.playedCard) >= 1 && cardMonth(s.playedCard) <= 12) {
-        sound(ev, s.deskMonthCount(cardMonth(s.playedCard)) > 1 ? Sound::Match : Sound::Mismatch);
+    } else if (s.playedCard && monthOf(s.playedCard) >= 1 && monthOf(s.playedCard) <= 12) {
+        sound(ev, s.deskMonthCount(monthOf(s.playedCard)) > 1 ? Sound::Match : Sound::Mismatch);
     }
-    int outMonth = cardMonth(s.playedCard);
+    int outMonth = monthOf(s.playedCard);
     if (outMonth == 13 || outMonth == 14) {
         // After a bonus card the computer plays again (the human was given the hand at once).
         if (s.turnPlayer == 0 && !s.players[0].hand.empty()) s.question = Question::Card;
@@ -593,7 +643,7 @@ void openCardLanded(State& s, Events* ev) {
     if (s.next != Step::OpenLanded) return;
     s.next = Step::None;
     if (!s.openCard) return;
-    sound(ev, s.deskMonthCount(cardMonth(s.openCard)) > 1 ? Sound::Match : Sound::Mismatch);
+    sound(ev, s.deskMonthCount(monthOf(s.openCard)) > 1 ? Sound::Match : Sound::Mismatch);
     s.next = Step::Resolve;
 }
 
@@ -601,12 +651,16 @@ void openCardLanded(State& s, Events* ev) {
 
 namespace {
 
-// Desk cards of one step, gathered before any is captured.
+// Desk cards of one step, gathered (with their desk indices, in desk order) before any is captured.
 struct Batch {
     std::array<Code, 16> c{};
+    std::array<uint8_t, 16> at{};
     int n = 0;
-    void add(Code code) {
-        if (n < 16) c[std::size_t(n++)] = code;
+    void add(Code code, int index) {
+        if (n < 16) {
+            c[std::size_t(n)] = code;
+            at[std::size_t(n++)] = uint8_t(index);
+        }
     }
 };
 
@@ -627,29 +681,31 @@ bool bonusOnMonth(const State& s, Code c, int month) {
 int deskMonthForOrder(const State& s, Code c) {
     if (isDoubleSkin(c) && s.doubleBonusOnDesk) return s.doubleBonusMonth;
     if (isTripleSkin(c) && s.tripleBonusOnDesk) return s.tripleBonusMonth;
-    return cardMonth(c);
+    return monthOf(c);
 }
 
 // playerGetCard and the pile move: the card to the pile of its kind with the announcement of a set it
 // completes; then the desk bookkeeping (a bonus card's record is read first, then the counts are
 // updated, then the record cleared), and the card leaves the desk.
-void captureCard(State& s, Code card, Events* ev) {
+void captureCard(State& s, Code card, int deskIndex, Events* ev) {
+    if (deskIndex < 0 || deskIndex >= s.desk.size() || s.desk[deskIndex] != card) deskIndex = s.desk.find(card);
     const int t = s.turnPlayer;
     PlayerState& p = s.player(t);
     const int k = s.captureK;
     const bool bonus = isBonus(card);
     const bool recorded = isDoubleSkin(card) ? s.doubleBonusOnDesk : isTripleSkin(card) ? s.tripleBonusOnDesk : false;
     const int recordedMonth = isDoubleSkin(card) ? s.doubleBonusMonth : isTripleSkin(card) ? s.tripleBonusMonth : 0;
-    const int deskIndex = s.desk.find(card);
-    int stack = 0;
-    for (int i = 0; i < deskIndex; ++i)
-        if (deskMonthForOrder(s, s.desk[i]) == cardMonth(card)) ++stack;
-    int slot = findMonthSlot(s, bonus && recorded ? recordedMonth : cardMonth(card));
-    if (slot < 0) slot = 0;
+    int stack = 0, slot = 0;
+    if (ev && ev->places) {  // where it leaves from, for the table's flight and drawing order
+        for (int i = 0; i < deskIndex; ++i)
+            if (deskMonthForOrder(s, s.desk[i]) == monthOf(card)) ++stack;
+        slot = std::max(0, findMonthSlot(s, bonus && recorded ? recordedMonth : monthOf(card)));
+    }
 
     Place to;
     int toIndex;
-    switch (cardType(card, card == kSeptemberAnimal && s.septemberAsSkin)) {
+    int type = card == kSeptemberAnimal && s.septemberAsSkin ? 3 : info(card).type;
+    switch (type) {
     case 1: {
         p.lightPile.push(card);
         to = Place::LightPile;
@@ -665,12 +721,8 @@ void captureCard(State& s, Code card, Events* ev) {
         p.stripPile.push(card);
         to = Place::StripPile;
         toIndex = p.stripPile.size() - 1;
-        int red = 0, grass = 0, clean = 0;
-        for (Code c : p.stripPile) {
-            red += isRedDay(c);
-            grass += isGrassDay(c);
-            clean += isCleanDay(c);
-        }
+        const uint32_t sets = countsOf(p.stripPile);
+        const int red = countOf(sets, kRedDays), grass = countOf(sets, kGrassDays), clean = countOf(sets, kCleanDays);
         if (isRedDay(card) && red == 3) announce(ev, t, Announce::RedDay, 0, k);
         else if (isGrassDay(card) && grass == 3) announce(ev, t, Announce::GrassDay, 0, k);
         else if (isCleanDay(card) && clean == 3) announce(ev, t, Announce::CleanDay, 0, k);
@@ -680,9 +732,7 @@ void captureCard(State& s, Code card, Events* ev) {
         p.pointPile.push(card);
         to = Place::PointPile;
         toIndex = p.pointPile.size() - 1;
-        int birds = 0;
-        for (Code c : p.pointPile) birds += isBird(c);
-        if (isBird(card) && birds == 3) announce(ev, t, Announce::Bird, 0, k);
+        if (isBird(card) && countOf(countsOf(p.pointPile), kBirds) == 3) announce(ev, t, Announce::Bird, 0, k);
         break;
     }
     default:
@@ -695,9 +745,9 @@ void captureCard(State& s, Code card, Events* ev) {
 
     const bool onDesk = deskIndex >= 0;
     if (!bonus) {
-        if (onDesk) takeFromMonth(s, cardMonth(card));
+        if (onDesk) takeFromMonth(s, monthOf(card));
     } else if (recorded || onDesk) {
-        int own = cardMonth(card);
+        int own = monthOf(card);
         if (!recorded || recordedMonth == own) {
             s.monthDeskCount[std::size_t(own)] = 0;
             freeSlotsOf(s, own);
@@ -707,18 +757,20 @@ void captureCard(State& s, Code card, Events* ev) {
     }
     if (isDoubleSkin(card)) s.doubleBonusOnDesk = false;
     if (isTripleSkin(card)) s.tripleBonusOnDesk = false;
-    if (onDesk) s.desk.eraseAt(deskIndex);
+    if (onDesk) takeOffDesk(s, deskIndex);
     ++s.captureK;
 }
 
+// Each capture takes one card that lay before the next one: its index is its gathered one less the
+// captures before it.
 void captureBatch(State& s, const Batch& b, Events* ev) {
-    for (int i = 0; i < b.n; ++i) captureCard(s, b.c[std::size_t(i)], ev);
+    for (int i = 0; i < b.n; ++i) captureCard(s, b.c[std::size_t(i)], int(b.at[std::size_t(i)]) - i, ev);
 }
 
 // The one card of `month` left on the desk after a choice goes back onto its slot.
 void reseatRemaining(const State& s, int month, Events* ev) {
     for (Code c : s.desk) {
-        if (cardMonth(c) != month) continue;
+        if (monthOf(c) != month) continue;
         int slot = findMonthSlot(s, month);
         if (slot < 0) slot = 0;
         moved(ev, Move::Reseat, s.turnPlayer, c, Place::Desk, slot, Place::Desk, slot, 0);
@@ -730,7 +782,7 @@ void reseatRemaining(const State& s, int month, Events* ev) {
 void otherTwo(const State& s, int month, Code self, Code& a, Code& b) {
     a = b = 0;
     for (Code c : s.desk) {
-        if (c == self || cardMonth(c) != month) continue;
+        if (c == self || monthOf(c) != month) continue;
         if (!a) a = c;
         else if (!b) b = c;
     }
@@ -757,14 +809,16 @@ void fourOfMonthTaken(State& s, Events* ev) {
 // The out card's step for different months; false when it stopped for a choice.
 bool outStep(State& s, Events* ev) {
     Code out = s.playedCard;
-    int month = cardMonth(out);
+    int month = monthOf(out);
     int n = month >= 1 && month <= 12 ? s.deskMonthCount(month) : 0;
     Code chosen = 0;
     if (n == 3 && !(chosen = chooseOneOfTwo(s, out, month, true))) return false;
+    if (n < 2 && !s.doubleBonusOnDesk && !s.tripleBonusOnDesk) return true;  // nothing to take
     Batch batch;
-    for (Code c : s.desk) {
-        bool take = n >= 2 && cardMonth(c) == month && (n != 3 || c == out || c == chosen);
-        if (take || bonusByOutRule(s, c, month)) batch.add(c);
+    for (int i = 0; i < s.desk.size(); ++i) {
+        Code c = s.desk[i];
+        bool take = n >= 2 && monthOf(c) == month && (n != 3 || c == out || c == chosen);
+        if (take || bonusByOutRule(s, c, month)) batch.add(c, i);
     }
     captureBatch(s, batch, ev);
     if (n == 3) reseatRemaining(s, month, ev);
@@ -775,17 +829,18 @@ bool outStep(State& s, Events* ev) {
 // The open card's step for different months; false when it stopped for a choice.
 bool openStep(State& s, Events* ev) {
     Code open = s.openCard;
-    int month = cardMonth(open);
+    int month = monthOf(open);
     int n = s.deskMonthCount(month);
     if (n < 2) return true;
     Code chosen = 0;
     if (n == 3 && !(chosen = chooseOneOfTwo(s, open, month, false))) return false;
     Batch batch;
-    for (Code c : s.desk) {
-        if (cardMonth(c) == month) {
-            if (n != 3 || c == open || c == chosen) batch.add(c);
+    for (int i = 0; i < s.desk.size(); ++i) {
+        Code c = s.desk[i];
+        if (monthOf(c) == month) {
+            if (n != 3 || c == open || c == chosen) batch.add(c, i);
         } else if (n == 4 && bonusOnMonth(s, c, month)) {
-            batch.add(c);
+            batch.add(c, i);
         }
     }
     captureBatch(s, batch, ev);
@@ -859,10 +914,10 @@ void resolveCaptures(State& s, Events* ev) {
     if (!s.openCard) return;  // nothing was flipped: there is no turn to resolve
 
     PlayerState& p = s.player(s.turnPlayer);
-    int outMonth = cardMonth(s.playedCard);
+    int outMonth = monthOf(s.playedCard);
     bool outIsMonthCard = s.playedCard && outMonth >= 1 && outMonth <= 12;
 
-    if (outIsMonthCard && cardMonth(s.openCard) == outMonth) {
+    if (outIsMonthCard && monthOf(s.openCard) == outMonth) {
         int n = s.deskMonthCount(outMonth);
         bool firstTurn = p.hand.size() == 9;
         if (n == 3) {
@@ -880,8 +935,10 @@ void resolveCaptures(State& s, Events* ev) {
         } else if (n == 2 || n == 4) {
             // Kiss (the flip took the out card that matched nothing) or ttadak (both took the two lying).
             Batch batch;
-            for (Code c : s.desk)
-                if (cardMonth(c) == outMonth || bonusByOutRule(s, c, outMonth)) batch.add(c);
+            for (int i = 0; i < s.desk.size(); ++i) {
+                Code c = s.desk[i];
+                if (monthOf(c) == outMonth || bonusByOutRule(s, c, outMonth)) batch.add(c, i);
+            }
             captureBatch(s, batch, ev);
             ++s.skinToTake;
             if (n == 2) {
@@ -908,13 +965,15 @@ bool choose(State& s, int which, Events* ev) {
     const bool viaPanel = s.turnPlayer == 1;  // the human's answer continues the turn afresh
     if (viaPanel) s.captureK = 1;
     Code self = forOut ? s.playedCard : s.openCard;
-    int month = cardMonth(self);
+    int month = monthOf(self);
     Code a, b;
     otherTwo(s, month, self, a, b);
     Code chosen = which == 1 && b ? b : a;
     Batch batch;
-    for (Code c : s.desk)
-        if (c == self || c == chosen || (forOut && bonusByOutRule(s, c, month))) batch.add(c);
+    for (int i = 0; i < s.desk.size(); ++i) {
+        Code c = s.desk[i];
+        if (c == self || c == chosen || (forOut && bonusByOutRule(s, c, month))) batch.add(c, i);
+    }
     captureBatch(s, batch, ev);
     reseatRemaining(s, month, ev);
     if (forOut) {
@@ -931,7 +990,7 @@ void checkSeptember(State& s, Events*) {
     if (s.next != Step::September) return;
     s.next = Step::None;
     const PlayerState& p = s.player(s.turnPlayer);
-    if (skinValue(p) >= 8 && !p.mumDecided && p.pointPile.contains(kSeptemberAnimal)) {
+    if (!p.mumDecided && p.pointPile.contains(kSeptemberAnimal) && skinValue(p) >= 8) {
         s.question = Question::September;
         return;
     }
@@ -1108,7 +1167,7 @@ bool advance(State& s, RandomDraw draw, Events* ev) {
 int hintType(const State& s, int index) {
     const PlayerState& human = s.players[1];
     if (index < 0 || index >= human.hand.size()) return 0;
-    int month = cardMonth(human.hand[index]);
+    int month = monthOf(human.hand[index]);
     if (month < 0 || month > 14) return 0;
     switch (s.monthDeskCount[std::size_t(month)]) {
     case 1: return human.sameMonthCount(month) == 3 ? 3 : 1;
@@ -1121,6 +1180,9 @@ int hintType(const State& s, int index) {
 int classicCardIndex(const State& s, int player) {
     const PlayerState& p = s.player(player);
     if (p.hand.empty()) return -1;
+    // The months 1..12 lying on the desk (bonus cards and dummies match nothing).
+    // months 1..12: not the dummies' 0 nor the bonus cards' 13 and 14
+    const unsigned onDesk = s.deskMonthMask & 0x1FFEu;
     int triple = -1, dbl = -1;
     for (int i = 0; i < p.hand.size(); ++i) {
         Code card = p.hand[i];
@@ -1132,8 +1194,7 @@ int classicCardIndex(const State& s, int player) {
             if (dbl < 0) dbl = i;
             continue;
         }
-        for (Code onDesk : s.desk)
-            if (isSameMonth(card, onDesk)) return i;
+        if (!isBomb(card) && (onDesk >> info(card).month & 1u)) return i;
     }
     if (triple >= 0) return triple;
     if (dbl >= 0) return dbl;

@@ -15,6 +15,20 @@
 //   OpenChoice: choose] → checkSeptember → [question September: answerSeptember] → goStopTest →
 //   [question GoStop: answerGoStop] → beginTurn(other) ... → finishDeal(result).
 // advance() runs whichever automatic step is due; playDeal (Deciders.h) runs a whole deal.
+//
+// The table's call-back moments, step by step: gameBegin newDeal (and Step::Redeal) · sendDeskCard
+// dealDesk · moveDeskCard stackDesk · a replacement openOneCard flip · start startChecks · playerActive
+// beginTurn · playerOutCard playCard (the computer's card from its decider at otherOutCard and after
+// its bonus card) · addBombCard addBombDummies · afterOutCard outCardLanded · afterOpenCard
+// openCardLanded · calGainCard resolveCaptures · afterSelOutCard / afterSelOpenCard choose (the
+// computer's answer at once, inside the resolution) · checkJunJu checkSeptember (the computer's yes at
+// once) · onYes / onNo answerSeptember · afterCheckJunJu goStopTest (the computer's answer at once) ·
+// onGo / onStop answerGoStop · gameFinish finishDeal. The third ppuk and a stop leave next = Finish:
+// the table finishes at once (gameFinish), four of a month in a hand 3 s later.
+//
+// Identity: codes are unique in a deal except the bomb dummies (0xF0), so a hand card is named by its
+// index. The September animal's flag (septemberAsSkin) is the flag of the card carrying 0x91, set by a
+// yes and cleared at every reset.
 #pragma once
 
 #include <array>
@@ -95,7 +109,8 @@ enum class Move : uint8_t {
     Deal,         // stock → hand (the hands) or stock → desk slot (the eight desk cards)
     Stack,        // desk → desk: a dealt card joins the first card of its month
     DealtBonus,   // desk → the leader's skin pile: a bonus card lying on the desk during the deal
-    Play,         // hand → desk (a month card), the out card; also a bomb dummy (hand → None)
+    Play,         // the card played from the hand: a month card hand → desk; a bomb dummy hand → None (it
+                  // fades where it is); a bonus card hand → None, followed by its BonusPlayed move
     BombMate,     // hand → desk: the two month-mates that follow a bomb's first card
     BonusPlayed,  // hand → skin pile: a bonus card played from the hand
     Draw,         // stock → hand: the card drawn for a played bonus card
@@ -155,6 +170,9 @@ struct Events {
     std::array<Event, kCapacity> e{};
     int n = 0;
     int dropped = 0;
+    // False: a capture's move leaves its desk slot and stack place at 0 (a reader that only follows
+    // the cards, not their places on the screen, saves looking them up).
+    bool places = true;
     void clear() { n = dropped = 0; }
     const Event* begin() const { return e.data(); }
     const Event* end() const { return e.data() + n; }
@@ -226,6 +244,8 @@ struct State {
     std::array<Code, 50> cardCodes = deckOrder();
     CardList<50> stock;  // top card last
     CardList<50> desk;   // the desk cards in the order they arrived
+    std::array<uint8_t, 16> deskMonths{};  // desk cards per getMonth (see deskMonthCount)
+    uint16_t deskMonthMask = 0;            // bit m set while deskMonths[m] > 0
     std::array<int8_t, 15> monthDeskCount{};
     std::array<int8_t, 15> slotMonth{};  // 0 free
     std::array<PlayerState, 2> players{};
@@ -266,8 +286,10 @@ struct State {
     // The month of the stack a desk card lies in: its month, or for a bonus card the month it was laid
     // on (13 or 14 alone).
     int stackMonth(Code code) const;
-    // The desk's number of cards of a month (by getMonth, as the rules count).
-    int deskMonthCount(int month) const;
+    // The desk's number of cards of a month (by getMonth, as the rules count): kept in deskMonths by
+    // the steps; code that edits `desk` itself calls recountDesk afterwards.
+    int deskMonthCount(int month) const { return month >= 0 && month < 16 ? deskMonths[std::size_t(month)] : 0; }
+    void recountDesk();
     bool bothHandsEmpty() const { return players[0].hand.empty() && players[1].hand.empty(); }
     // The turn player's decision is open (question != None).
     bool waiting() const { return question != Question::None; }

@@ -29,33 +29,99 @@ void eachPlaced(const State& s, F f) {
     }
 }
 
+// Bit i of a deck mask: the card of deck index i (deckOrder), for the quick test that all is well.
+constexpr std::array<int8_t, 256> makeDeckIndex() {
+    std::array<int8_t, 256> index{};
+    index.fill(-1);
+    auto deck = deckOrder();
+    for (int i = 0; i < 50; ++i) index[deck[std::size_t(i)]] = int8_t(i);
+    return index;
+}
+constexpr std::array<int8_t, 256> kDeckIndex = makeDeckIndex();
+constexpr uint64_t kWholeDeck = (uint64_t(1) << 50) - 1;
+constexpr uint64_t kStrangerBit = uint64_t(1) << 63;
+// A placed code's bit: its deck bit, none for a bomb dummy, the stranger bit for anything else.
+constexpr std::array<uint64_t, 256> makePlaceBit() {
+    std::array<uint64_t, 256> bit{};
+    for (int c = 0; c < 256; ++c)
+        bit[std::size_t(c)] = kDeckIndex[std::size_t(c)] >= 0 ? uint64_t(1) << kDeckIndex[std::size_t(c)]
+                              : c == kBombDummy                 ? 0
+                                                                : kStrangerBit;
+    return bit;
+}
+constexpr std::array<uint64_t, 256> kPlaceBit = makePlaceBit();
+
+// The usual case in one pass, before any message is made: every deck card once over all places, the
+// card objects carrying deck codes, and every pile holding only its kind. True only when checkCards and
+// checkPiles would find nothing; otherwise they run and say what is wrong.
+bool cardsAndPilesHold(const State& s) {
+    // 50 deck cards placed whose bits cover the whole deck are 50 different cards; a code that is
+    // neither a deck card nor a dummy sets the stranger bit.
+    uint64_t seen = 0;
+    int total = 0;
+    unsigned bad = 0;
+    auto place = [&](Code c) {
+        uint64_t bit = kPlaceBit[c];
+        seen |= bit;
+        total += bit != 0;
+    };
+    for (Code c : s.stock) place(c);
+    for (Code c : s.desk) place(c);
+    const unsigned septemberIsSkin = s.septemberAsSkin;
+    for (const PlayerState& p : s.players) {
+        for (Code c : p.hand) place(c);
+        for (Code c : p.lightPile) {
+            place(c);
+            bad |= (info(c).flags & kLightFlag) ^ kLightFlag;
+        }
+        for (Code c : p.pointPile) {
+            place(c);
+            bad |= ((info(c).flags & kPointFlag) ^ kPointFlag) | ((c == kSeptemberAnimal) & septemberIsSkin);
+        }
+        for (Code c : p.stripPile) {
+            place(c);
+            bad |= (info(c).flags & kStripFlag) ^ kStripFlag;
+        }
+        for (Code c : p.skinPile) {
+            place(c);
+            unsigned skin = c == kSeptemberAnimal ? septemberIsSkin : unsigned(info(c).type == 3 && c != kBombDummy);
+            bad |= skin ^ 1u;
+        }
+    }
+    if (bad || total != 50 || seen != kWholeDeck) return false;
+    uint64_t carried = 0;
+    for (Code c : s.cardCodes) carried |= kPlaceBit[c];
+    return carried == kWholeDeck;  // (a stranger's bit is outside the deck's)
+}
+
 // Each of the 50 codes must be seen exactly once over all places (bomb dummies are not deck cards).
 void checkCards(const State& s, std::vector<std::string>& out) {
-    std::array<int, 256> seen{};
+    std::array<int, 256> count{};
     int total = 0;
     eachPlaced(s, [&](Code c) {
         if (isBomb(c)) return;
-        ++seen[c];
+        ++count[c];
         ++total;
     });
     if (total != 50) report(out, "cards", "%d deck cards in stock, desk, hands and piles, not 50", total);
     for (Code c : s.cardCodes)
-        if (seen[c] != 1) report(out, "cards", "card 0x%02X lies in %d places", c, seen[c]);
+        if (count[c] != 1) report(out, "cards", "card 0x%02X lies in %d places", c, count[c]);
 }
 
 void checkPiles(const State& s, std::vector<std::string>& out) {
     for (std::size_t i = 0; i < 2; ++i) {
         const PlayerState& p = s.players[i];
         for (Code c : p.lightPile)
-            if (!isLight(c)) report(out, "piles", "player %zu: 0x%02X in the light pile", i, c);
+            if (!(info(c).flags & kLightFlag)) report(out, "piles", "player %zu: 0x%02X in the light pile", i, c);
         for (Code c : p.pointPile)
             if (!isPoint(c, c == kSeptemberAnimal && s.septemberAsSkin))
                 report(out, "piles", "player %zu: 0x%02X in the point pile", i, c);
         for (Code c : p.stripPile)
-            if (!isStrip(c)) report(out, "piles", "player %zu: 0x%02X in the strip pile", i, c);
-        for (Code c : p.skinPile)
-            if (!isSkin(c, c == kSeptemberAnimal && s.septemberAsSkin) || isBomb(c))
-                report(out, "piles", "player %zu: 0x%02X in the skin pile", i, c);
+            if (!(info(c).flags & kStripFlag)) report(out, "piles", "player %zu: 0x%02X in the strip pile", i, c);
+        for (Code c : p.skinPile) {
+            bool skin = c == kSeptemberAnimal ? s.septemberAsSkin : info(c).type == 3;
+            if (!skin || isBomb(c)) report(out, "piles", "player %zu: 0x%02X in the skin pile", i, c);
+        }
     }
 }
 
@@ -67,7 +133,7 @@ void checkMoney(const State& s, const DealProgress& progress, std::vector<std::s
 }
 
 void checkDesk(const State& s, std::vector<std::string>& out) {
-    std::array<int, 15> cards{};  // desk cards per stack month
+    std::array<int, 16> cards{};  // desk cards per stack month
     for (Code c : s.desk) {
         int m = s.stackMonth(c);
         if (m < 1 || m > 14) {
@@ -76,7 +142,7 @@ void checkDesk(const State& s, std::vector<std::string>& out) {
         }
         ++cards[std::size_t(m)];
     }
-    std::array<int, 15> slots{};
+    std::array<int, 16> slots{};
     for (std::size_t i = 0; i < s.slotMonth.size(); ++i) {
         int m = s.slotMonth[i];
         if (m == 0) continue;
@@ -142,8 +208,10 @@ int questionNumber(Question q) {
 }  // namespace
 
 void checkTurn(const State& s, const DealProgress& progress, std::vector<std::string>& out) {
-    checkCards(s, out);
-    checkPiles(s, out);
+    if (!cardsAndPilesHold(s)) {
+        checkCards(s, out);
+        checkPiles(s, out);
+    }
     checkDesk(s, out);
     int played = progress.turns[0] + progress.turns[1];
     int expected = 22 - played - bonusCardsUsed(s);
@@ -160,15 +228,19 @@ void checkTurn(const State& s, const DealProgress& progress, std::vector<std::st
 }
 
 void checkMoment(const State& s, const DealProgress& progress, bool dealing, std::vector<std::string>& out) {
-    checkCards(s, out);
-    checkPiles(s, out);
+    if (!cardsAndPilesHold(s)) {
+        checkCards(s, out);
+        checkPiles(s, out);
+    }
     if (!dealing) checkDesk(s, out);
     checkMoney(s, progress, out);
 }
 
 void checkDealEnd(const State& s, int result, const DealProgress& progress, std::vector<std::string>& out) {
-    checkCards(s, out);
-    checkPiles(s, out);
+    if (!cardsAndPilesHold(s)) {
+        checkCards(s, out);
+        checkPiles(s, out);
+    }
     checkMoney(s, progress, out);
     if (s.gameState != 2) report(out, "state", "game state %d after the deal", s.gameState);
 
@@ -207,91 +279,24 @@ void checkDealEnd(const State& s, int result, const DealProgress& progress, std:
     }
     default: report(out, "result", "unknown result code %d", result); break;
     }
-    // The payment: the formula, cut only to what the winner's total can take and the loser's can give
-    // as they stood before the deal.
-    int64_t full = (int64_t(1) << std::clamp(s.doubleCount, 0, 40)) * s.baseScore * 10;
-    int w0 = progress.totalsBefore[winner], l0 = progress.totalsBefore[1 - winner];
-    int64_t room = std::min<int64_t>(int64_t(INT_MAX) - std::max(w0, 0), int64_t(l0) - INT_MIN);
-    int64_t expected = std::max<int64_t>(0, std::min(full, room));
+    // The payment worked out here from the totals before the deal: 10 × base × 2^doublings, capped so
+    // that neither total leaves the int range (beyond 2^40 the cap always takes over).
+    const int64_t winnerBefore = progress.scoresBefore[winner], loserBefore = progress.scoresBefore[1 - winner];
+    const int64_t room =
+        std::min<int64_t>(int64_t(INT_MAX) - std::max<int64_t>(winnerBefore, 0), loserBefore - INT_MIN);
+    const int doublings = std::max(s.doubleCount, 0);
+    const int64_t full = s.baseScore <= 0 ? 0
+                         : doublings >= 40 ? INT64_MAX
+                                           : (int64_t(1) << doublings) * int64_t(s.baseScore) * 10;
+    const int64_t expected = std::clamp<int64_t>(full, 0, room);
     if (s.paidAmount != expected)
-        report(out, "result", "paid %d for base %d and %d doublings (expected %lld)", s.paidAmount, s.baseScore,
-               s.doubleCount, (long long)expected);
+        report(out, "result", "paid %d for base %d and %d doublings", s.paidAmount, s.baseScore, s.doubleCount);
     else if (s.paymentCapped != (expected < full))
         report(out, "result", "payment of %d %s capped", s.paidAmount, s.paymentCapped ? "marked" : "not marked");
-}
-
-// --- the table mirrors the rules' state ------------------------------------------------------------
-
-namespace {
-
-template <int N>
-void mirrorList(const char* what, int player, const CardList<N>& shown, const CardList<N>& core,
-                std::vector<std::string>& out) {
-    bool same = shown.size() == core.size();
-    for (int i = 0; same && i < shown.size(); ++i) same = shown[i] == core[i];
-    if (same) return;
-    std::string a, b;
-    char code[8];
-    for (Code c : shown) std::snprintf(code, sizeof code, " %02x", c), a += code;
-    for (Code c : core) std::snprintf(code, sizeof code, " %02x", c), b += code;
-    if (player >= 0) report(out, "mirror", "player %d's %s is [%s ] on the table, [%s ] in the rules", player, what, a.c_str(), b.c_str());
-    else report(out, "mirror", "the %s is [%s ] on the table, [%s ] in the rules", what, a.c_str(), b.c_str());
-}
-
-void mirrorValue(const char* what, int player, long long shown, long long core, std::vector<std::string>& out) {
-    if (shown == core) return;
-    if (player >= 0) report(out, "mirror", "player %d's %s is %lld on the table, %lld in the rules", player, what, shown, core);
-    else report(out, "mirror", "%s is %lld on the table, %lld in the rules", what, shown, core);
-}
-
-}  // namespace
-
-void checkMirror(const State& shown, const State& core, std::vector<std::string>& out) {
-    mirrorList("stock", -1, shown.stock, core.stock, out);
-    mirrorList("desk", -1, shown.desk, core.desk, out);
-    for (int i = 0; i < 15; ++i) {
-        if (shown.slotMonth[std::size_t(i)] != core.slotMonth[std::size_t(i)])
-            report(out, "mirror", "slot %d holds month %d on the table, %d in the rules", i, shown.slotMonth[std::size_t(i)],
-                   core.slotMonth[std::size_t(i)]);
-        if (shown.monthDeskCount[std::size_t(i)] != core.monthDeskCount[std::size_t(i)])
-            report(out, "mirror", "month %d has %d desk cards on the table, %d in the rules", i,
-                   shown.monthDeskCount[std::size_t(i)], core.monthDeskCount[std::size_t(i)]);
-    }
-    for (int p = 0; p < 2; ++p) {
-        const PlayerState& a = shown.player(p);
-        const PlayerState& b = core.player(p);
-        mirrorList("hand", p, a.hand, b.hand, out);
-        mirrorList("light pile", p, a.lightPile, b.lightPile, out);
-        mirrorList("point pile", p, a.pointPile, b.pointPile, out);
-        mirrorList("strip pile", p, a.stripPile, b.stripPile, out);
-        mirrorList("skin pile", p, a.skinPile, b.skinPile, out);
-        mirrorValue("go count", p, a.goCount, b.goCount, out);
-        mirrorValue("go threshold", p, a.goThreshold, b.goThreshold, out);
-        mirrorValue("bomb count", p, a.bombCount, b.bombCount, out);
-        mirrorValue("September decision", p, a.mumDecided, b.mumDecided, out);
-        mirrorValue("total", p, a.score, b.score, out);
-        mirrorValue("ppuk count", p, a.pressedCount, b.pressedCount, out);
-        mirrorValue("shake count", p, a.shakeCount, b.shakeCount, out);
-        mirrorValue("first-turn ppuk", p, a.firstTurnPressed, b.firstTurnPressed, out);
-        mirrorValue("second-turn ppuk", p, a.secondTurnPressed, b.secondTurnPressed, out);
-        mirrorValue("first-turn ttadak", p, a.firstTurnTtadak, b.firstTurnTtadak, out);
-        mirrorValue("first-turn kiss", p, a.firstTurnKiss, b.firstTurnKiss, out);
-    }
-    mirrorValue("the turn player", -1, shown.turnPlayer, core.turnPlayer, out);
-    mirrorValue("the deal's state", -1, shown.gameState, core.gameState, out);
-    mirrorValue("the next leader", -1, shown.nextFirstPlayer, core.nextFirstPlayer, out);
-    mirrorValue("the out card", -1, shown.playedCard, core.playedCard, out);
-    mirrorValue("the open card", -1, shown.openCard, core.openCard, out);
-    mirrorValue("the double bonus card's record", -1, shown.doubleBonusOnDesk * 100 + shown.doubleBonusMonth,
-                core.doubleBonusOnDesk * 100 + core.doubleBonusMonth, out);
-    mirrorValue("the triple bonus card's record", -1, shown.tripleBonusOnDesk * 100 + shown.tripleBonusMonth,
-                core.tripleBonusOnDesk * 100 + core.tripleBonusMonth, out);
-    mirrorValue("the junk owed", -1, shown.skinToTake, core.skinToTake, out);
-    mirrorValue("the September animal's flag", -1, shown.septemberAsSkin, core.septemberAsSkin, out);
-    mirrorValue("the human's win", -1, shown.humanWon, core.humanWon, out);
-    mirrorValue("the base score", -1, shown.baseScore, core.baseScore, out);
-    mirrorValue("the doublings", -1, shown.doubleCount, core.doubleCount, out);
-    mirrorValue("the amount paid", -1, shown.paidAmount, core.paidAmount, out);
+    const int64_t rose = int64_t(s.player(winner).score) - winnerBefore;
+    if (rose != s.paidAmount)
+        report(out, "result", "the winner's total went from %lld to %d after a payment of %d", (long long)winnerBefore,
+               s.player(winner).score, s.paidAmount);
 }
 
 }  // namespace rules

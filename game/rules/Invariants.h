@@ -16,7 +16,7 @@ namespace rules {
 struct DealProgress {
     int turns[2] = {0, 0};          // settled turns per player
     int64_t initialMoney = 0;       // the two totals together when the run began
-    int totalsBefore[2] = {0, 0};   // the totals when this deal was dealt (for the payment's bound)
+    int scoresBefore[2] = {100000, 100000};  // the totals before this deal (the game's defaults unless set)
 };
 
 // After a turn's captures (the Go/Stop test about to run):
@@ -37,18 +37,11 @@ void checkMoment(const State& s, const DealProgress& progress, bool dealing, std
 // After the end of a deal: "cards", "piles", "money", and
 //  "result"     the result code is one of the game's and agrees with the state (the last turn for −1,
 //               a stop above the threshold or a third ppuk for 0 and 1, four of a month dealt into a
-//               hand for 3 and −3), the next leader is the winner, and the amount paid is the formula's
-//               2^doublings × base × 10 kept inside what the totals before the deal could hold;
+//               hand for 3 and −3), the next leader is the winner, the amount paid is the formula's
+//               2^doublings × base × 10 capped (worked out here, from the totals before the deal) to
+//               what both totals can take without leaving the int range, and the winner's total rose
+//               by it;
 //  "state"      the deal is finished.
 void checkDealEnd(const State& s, int result, const DealProgress& progress, std::vector<std::string>& out);
-
-// A table that shows a deal keeps the rules' own state of it beside its cards; after every turn and
-// every deal its cards and counters must mirror that state:
-//  "mirror"     the stock, the desk (in arrival order), the desk bookkeeping (slotMonth,
-//               monthDeskCount), both hands and all eight piles in their order, every counter and flag
-//               of both players, whose turn it is, the state of the deal, the out and open cards, the
-//               bonus cards' records, the junk owed, the September animal's flag and the last payment
-//               are the same in `shown` (the table read as a state) and `core`.
-void checkMirror(const State& shown, const State& core, std::vector<std::string>& out);
 
 }  // namespace rules

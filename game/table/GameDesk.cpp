@@ -70,6 +70,7 @@ rules::State GameDesk::rulesState() const {
     }
     copyCodes(stock, s.stock);
     copyCodes(deskCards, s.desk);
+    s.recountDesk();
     for (std::size_t i = 0; i < 15; ++i) {
         s.monthDeskCount[i] = int8_t(monthDeskCount[i]);
         s.slotMonth[i] = int8_t(slotMonth[i]);
@@ -129,6 +130,7 @@ const rules::State& GameDesk::handsAndDeskState() const {
     if (same) return core;
     rules::State& s = handsAndDesk;
     copyCodes(deskCards, s.desk);
+    s.recountDesk();
     for (std::size_t i = 0; i < 15; ++i) {
         s.monthDeskCount[i] = int8_t(monthDeskCount[i]);
         s.slotMonth[i] = int8_t(slotMonth[i]);

@@ -93,7 +93,7 @@ public:
     // ask about); valid until the next call.
     const rules::State& handsAndDeskState() const;
     // Whether the table's cards and counters are those of `s`: stock, desk, bookkeeping, hands,
-    // piles, every counter and flag (what rules::checkMirror compares), looked at in place.
+    // piles, every counter and flag (what the simulator's mirror check compares), looked at in place.
     bool mirrorsRules(const rules::State& s) const;
     // The last deal's payment as the table's fields hold it (what the result panel shows).
     rules::Payment shownPayment() const;

@@ -35,6 +35,7 @@ inline void layOnDesk(State& s, std::initializer_list<int> codes) {
         s.monthDeskCount[std::size_t(m)] += 1;
         s.desk.push(Code(c));
     }
+    s.recountDesk();
 }
 
 template <int N>

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "Invariants.h"
+#include "TableSnapshot.h"
 #include "game/TableFixture.h"
 
 namespace {
@@ -109,3 +110,24 @@ TEST(DealEndChecks, AnUnknownResultAndAPaymentThatDoesNotAddUpAreFound) {
 }
 
 }  // namespace
+
+// When the table follows a core state, every field it shows must be the core's.
+TEST(MirrorChecks, ATableThatLeavesItsCoreIsNamedFieldByField) {
+    TableFixture t;
+    t.deal(stackedDeck({}, {}, {}));
+    ASSERT_TRUE(t.waitForHumanTurn());
+    rules::State table = sim::snapshot(*t.desk);
+    rules::State core = table;
+    std::vector<std::string> found;
+    sim::checkMirror(table, core, found);
+    EXPECT_EQ(found, std::vector<std::string>{});
+
+    core.players[1].hand.eraseAt(0);
+    core.monthDeskCount[3] += 1;
+    core.players[0].goCount = 2;
+    sim::checkMirror(table, core, found);
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[0].rfind("mirror: monthDeskCount[3]", 0), 0u) << found[0];
+    EXPECT_EQ(found[1].rfind("mirror: goCount of player 0 0 on the table, 2 in the core", 0), 0u) << found[1];
+    EXPECT_EQ(found[2].rfind("mirror: hand of player 1", 0), 0u) << found[2];
+}

@@ -5,16 +5,16 @@
 
 namespace sim {
 
-// After a turn and after a deal the table's cards and counters also mirror the rules' own state
-// (looked at in place; a snapshot only to say where they differ). The rules are then checked on that
-// state, which is the table's.
+// After a turn and after a deal the table's cards and counters also mirror the rules' own state that
+// the table follows (looked at in place; a snapshot only to say where they differ). The rules are then
+// checked on that state, which is the table's.
 void checkTurn(const GameDesk& desk, const DealProgress& progress, std::vector<std::string>& out) {
     const rules::State& core = desk.rulesCore();
     const bool mirrored = mirrors(desk, core);
     // The question the rules have open is asked of the table's own (a hand card waits in the rules).
     if (!mirrored || core.question != snapshotQuestion(desk)) {
         const rules::State shown = snapshot(desk);
-        if (!mirrored) rules::checkMirror(shown, core, out);
+        if (!mirrored) checkMirror(shown, core, out);
         rules::checkTurn(shown, progress, out);
         return;
     }
@@ -30,7 +30,7 @@ void checkDealEnd(const GameDesk& desk, int result, const DealProgress& progress
     const bool mirrored = mirrors(desk, core);
     if (!mirrored || core.question != snapshotQuestion(desk)) {
         const rules::State shown = snapshot(desk);
-        if (!mirrored) rules::checkMirror(shown, core, out);
+        if (!mirrored) checkMirror(shown, core, out);
         rules::checkDealEnd(shown, result, progress, out);
         return;
     }

@@ -49,8 +49,8 @@ void Recorder::noteShuffleDraw() {
 void Recorder::noteTotals() {
     for (std::size_t i = 0; i < 2 && desk && i < desk->players.size(); ++i) shuffleScores_[i] = desk->players[i]->score;
     if (!dealEnded) {  // a deal under way has not paid yet: these are its totals before the deal too
-        progress.totalsBefore[0] = shuffleScores_[0];
-        progress.totalsBefore[1] = shuffleScores_[1];
+        progress.scoresBefore[0] = shuffleScores_[0];
+        progress.scoresBefore[1] = shuffleScores_[1];
     }
 }
 
@@ -69,8 +69,8 @@ void Recorder::beginDeal() {
     shuffledSinceEnd_ = false;
     dealStart = shuffleTime_;
     gameCountAtStart = shuffleGameCount_;
-    progress.totalsBefore[0] = shuffleScores_[0];
-    progress.totalsBefore[1] = shuffleScores_[1];
+    progress.scoresBefore[0] = shuffleScores_[0];
+    progress.scoresBefore[1] = shuffleScores_[1];
 }
 
 const rules::State& Recorder::state() {

@@ -37,8 +37,8 @@ public:
         ++dealNumber;
         turnNumber = 0;
         progress.turns[0] = progress.turns[1] = 0;
-        progress.totalsBefore[0] = s.players[0].score;
-        progress.totalsBefore[1] = s.players[1].score;
+        progress.scoresBefore[0] = s.players[0].score;
+        progress.scoresBefore[1] = s.players[1].score;
         turn_.open = false;
     }
 
@@ -74,15 +74,15 @@ private:
                 break;
             case Move::Draw:
             case Move::Flip:
-                if (turn_.open) turn_.flips.push_back(e.code);
+                if (turn_.open && log_) turn_.flips.push_back(e.code);
                 break;
             case Move::Capture:
             case Move::DealtBonus:
             case Move::BonusPlayed:
-                if (turn_.open) turn_.captured.push_back(e.code);
+                if (turn_.open && log_) turn_.captured.push_back(e.code);
                 break;
             case Move::Junk:
-                if (turn_.open) turn_.junk.push_back(e.code);
+                if (turn_.open && log_) turn_.junk.push_back(e.code);
                 break;
             default: break;
             }
@@ -219,6 +219,7 @@ void runRulesOnly(const Options& options, Summary& summary, std::FILE* log, std:
     rules::SeededRandom random(options.seed);
     rules::RandomDraw draw = rules::RandomDraw::of(random);
     rules::Events events;
+    events.places = false;  // the log names cards, not where they lie on the screen
 
     interruptSignal = 0;
     auto oldInt = std::signal(SIGINT, onInterrupt);

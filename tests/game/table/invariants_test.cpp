@@ -1,7 +1,7 @@
 // Many seeded deals played to their end: the computer by its rule, the human by taps on the card the
-// same rule would choose, every question answered. After every turn each of the 50 cards is in exactly
-// one place, the desk bookkeeping agrees with the desk, the stock holds what the turns played leave,
-// and the player to move still holds a card.
+// same rule would choose, every question answered (both choice cards, yes and no, Go and Stop). At the
+// start of every turn and at every deal's end the rules' checker finds every rule kept, and the player
+// to move still holds a card.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,22 +9,26 @@
 #include <string>
 #include <vector>
 
+#include "TableSnapshot.h"
 #include "game/TableFixture.h"
 #include "panels/GoStopPanel.h"
 #include "panels/ScorePanel.h"
 #include "panels/SelOnePanel.h"
 #include "panels/UsePiPanel.h"
+#include "rules/Invariants.h"
 
 using namespace engine;
 
 namespace {
 
-bool isBonus(const Card* c) { return c->isDoubleSkin() || c->isTripleSkin(); }
 
+// Checks the table with the rules' own checker (rules/Invariants.h) on a snapshot of its state: every
+// rule at the start of every turn, and the deal's end.
 struct Checker : GameObserver {
     GameDesk* d = nullptr;
     int settled = 0;  // turns whose captures are settled in this deal
     int turnsBegun = 0;
+    rules::DealProgress progress;
     std::vector<std::string> failures;
     std::map<std::string, int> events;
 
@@ -35,91 +39,42 @@ struct Checker : GameObserver {
     void newDeal() {
         settled = 0;
         turnsBegun = 0;
+        progress.turns[0] = progress.turns[1] = 0;
+        progress.initialMoney = int64_t(d->players.at(0)->score) + d->players.at(1)->score;
+        for (int i = 0; i < 2; ++i) progress.scoresBefore[i] = d->players.at(std::size_t(i))->score;
     }
 
-    void onRedeal() override { newDeal(); }
-    void onTurnSettled(int) override { ++settled; }
+    void report(const std::string& when, std::vector<std::string>& found) {
+        for (const std::string& f : found) fail(when + ": " + f);
+        found.clear();
+    }
+
+    void onRedeal() override {
+        settled = 0;
+        turnsBegun = 0;
+        progress.turns[0] = progress.turns[1] = 0;
+    }
+    void onTurnSettled(int player) override {
+        ++settled;
+        ++progress.turns[player];
+    }
     void onEvent(int, const std::string& e) override { ++events[e]; }
     void onTurnBegin(int player) override {
         ++turnsBegun;
-        check("turn " + std::to_string(turnsBegun));
+        std::vector<std::string> found;
+        rules::checkTurn(sim::snapshot(*d), progress, found);
+        report("turn " + std::to_string(turnsBegun), found);
         if (d->players.at(player)->hand.empty()) fail("the player to move holds no card");
     }
     void onDealFinished(int result) override {
         ++events["result " + std::to_string(result)];
-        check("end of the deal", false);
+        std::vector<std::string> found;
+        rules::checkDealEnd(sim::snapshot(*d), result, progress, found);
+        report("end of the deal", found);
         bool handsEmpty = d->players.at(0)->hand.empty() && d->players.at(1)->hand.empty();
         if (!handsEmpty) return;
         if (settled != 20) fail("the deal ended after " + std::to_string(settled) + " turns");
-        // The last flip empties the stock, except for a bonus card lying at its very bottom: every
-        // other card is drawn before it, and no turn is left to reach it.
-        for (Card* c : d->stock)
-            if (!isBonus(c)) fail("the last turn left a month card in the stock");
         if (!d->stock.empty()) ++events["bonus card left at the bottom of the stock"];
-    }
-
-    int deskMonth(Card* c) const {
-        if (c->isDoubleSkin()) return d->doubleBonusOnDesk ? d->doubleBonusMonth : -1;
-        if (c->isTripleSkin()) return d->tripleBonusOnDesk ? d->tripleBonusMonth : -1;
-        return c->getMonth();
-    }
-
-    void check(const std::string& when, bool stockToo = true) {
-        std::ostringstream where;
-        where << when << ": ";
-        std::map<Card*, int> seen;
-        int bonusPlaced = 0;
-        auto add = [&](const RefList<Card>& list, bool pileOrDesk) {
-            for (Card* c : list) {
-                if (c->isBomb()) continue;
-                ++seen[c];
-                if (pileOrDesk && isBonus(c)) ++bonusPlaced;
-            }
-        };
-        add(d->stock, false);
-        add(d->deskCards, true);
-        for (Player* p : d->players) {
-            add(p->hand, false);
-            add(p->lightPile, true);
-            add(p->pointPile, true);
-            add(p->stripPile, true);
-            add(p->skinPile, true);
-            for (auto* pile : {&p->lightPile, &p->pointPile, &p->stripPile, &p->skinPile, &d->deskCards, &d->stock})
-                for (Card* c : *pile)
-                    if (c->isBomb()) fail(where.str() + "a dummy card outside a hand");
-        }
-        if (seen.size() != 50) fail(where.str() + std::to_string(seen.size()) + " cards placed");
-        for (Card* c : d->allCards) {
-            auto it = seen.find(c);
-            if (it == seen.end()) fail(where.str() + "a card is nowhere");
-            else if (it->second != 1) fail(where.str() + "a card is in " + std::to_string(it->second) + " places");
-        }
-
-        std::array<int, 15> counted{};
-        for (Card* c : d->deskCards) {
-            int m = deskMonth(c);
-            if (m < 1 || m > 14) {
-                fail(where.str() + "a desk card without a month");
-                continue;
-            }
-            ++counted[m];
-        }
-        for (int m = 0; m < 15; ++m) {
-            if (counted[m] != d->monthDeskCount[m])
-                fail(where.str() + "month " + std::to_string(m) + " counted " + std::to_string(d->monthDeskCount[m]) +
-                     ", lies " + std::to_string(counted[m]));
-            int slots = 0;
-            for (int s : d->slotMonth) slots += s == m ? 1 : 0;
-            if (m > 0 && counted[m] > 0 && slots != 1) fail(where.str() + "month " + std::to_string(m) + " in " +
-                                                             std::to_string(slots) + " slots");
-            if (m > 0 && counted[m] == 0 && slots != 0) fail(where.str() + "a slot holds an absent month");
-        }
-
-        // 22 cards after the deal; each settled turn flipped one month card; each bonus card that is
-        // out of the stock and the hands caused one further draw.
-        int expected = 22 - settled - bonusPlaced;
-        if (stockToo && int(d->stock.size()) != expected)
-            fail(where.str() + "stock " + std::to_string(d->stock.size()) + ", expected " + std::to_string(expected));
     }
 };
 
