@@ -312,9 +312,7 @@ private:
     // pile (z-order after orderDelay, move after moveDelay more); the replacement flips' continuation.
     void dealtBonusToLeader(Card* card, float orderDelay, float moveDelay);
     void continueDealAfterFlip(float flightTime);
-    // Turn helpers (turn.cpp): the lowest free desk slot; the hints of the human's hand for the
-    // current desk.
-    int lowestFreeSlot() const;
+    // Turn helpers (turn.cpp): the hints of the human's hand for the current desk.
     void showHumanHints();
     void startTurnLightBlink(engine::Sprite* on, engine::Sprite* off);
     // Layout helper (layout.cpp): the capture flight shared by the four piles.

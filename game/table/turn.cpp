@@ -90,12 +90,6 @@ void GameDesk::otherOutCard() {
 
 // --- playing a hand card --------------------------------------------------------------------------
 
-int GameDesk::lowestFreeSlot() const {
-    for (std::size_t i = 0; i < slotMonth.size(); ++i)
-        if (slotMonth[i] == 0) return int(i);
-    return 0;  // fourteen groups at most lie on the desk, so a slot is always free
-}
-
 void GameDesk::playerOutCard(int player, Card* card) {
     if (players.size() < 2 || (player != 0 && player != 1) || !card) return;
     Player* p = players[player];
@@ -104,8 +98,25 @@ void GameDesk::playerOutCard(int player, Card* card) {
     // The human's play comes from outside the table's own steps (a tap): the rules take the table as
     // it stands then, so whatever was set up on it counts.
     if (player == 1) resyncCore();
-    // The rules remove the card by its index: the two bomb dummies share a code.
-    if (player == core.turnPlayer) rules::playCard(core, int(p->hand.indexOf(card)), nullptr);
+    // The rules play the card by its index (the two bomb dummies share a code); what they did is shown
+    // below, from their events.
+    coreEvents.clear();
+    if (player != core.turnPlayer || !rules::playCard(core, int(p->hand.indexOf(card)), &coreEvents)) {
+        resyncCore();
+        coreEvents.clear();
+        rules::playCard(core, int(p->hand.indexOf(card)), &coreEvents);
+    }
+    const rules::Event* play = nullptr;
+    const rules::Event* drawnEvent = nullptr;
+    bool shake = false, bomb = false;
+    for (const rules::Event& e : coreEvents) {
+        if (e.kind == rules::EventKind::Move && e.move() == rules::Move::Play && !play) play = &e;
+        if (e.kind == rules::EventKind::Move && e.move() == rules::Move::Draw) drawnEvent = &e;
+        if (e.kind == rules::EventKind::Happening) {
+            shake = shake || rules::Happening(e.what) == rules::Happening::Shake;
+            bomb = bomb || rules::Happening(e.what) == rules::Happening::Bomb;
+        }
+    }
 
     if (player == 1) handPlayable = false;
     showOrder();
@@ -125,27 +136,27 @@ void GameDesk::playerOutCard(int player, Card* card) {
 
     int month = card->getMonth();
     Player* tp = players.at(turnPlayer);
+    const rules::PlayerState& rp = core.player(turnPlayer);
 
-    if (month == 0) {
-        // A bomb dummy: no card goes to the desk, the stock card is flipped at once.
-        afterOutCard();
-        if (player == 1) p->adjustCard();
-        card->disappear();
-        return;
-    }
-
-    if (month == 13 || month == 14) {
+    if (!play || play->to == rules::Place::None) {
+        if (month == 0) {
+            // A bomb dummy: no card goes to the desk, the stock card is flipped at once.
+            afterOutCard();
+            if (player == 1) p->adjustCard();
+            card->disappear();
+            return;
+        }
         // A bonus card: to the skin pile; the top stock card is drawn into the hand and the same
         // player plays again.
         if (observer) observer->onEvent(turnPlayer, "bonus");
-        Card* drawn = nullptr;
-        if (!stock.empty()) {
-            drawn = stock.back();
+        Card* drawn = drawnEvent ? cardOf[drawnEvent->code] : nullptr;
+        if (drawn) {
             RefPtr<Card> keepDrawn(drawn);
-            stock.popBack();
+            takeFromStock(drawn);
             openCard = drawn;
         }
         playerGetSkinCard(turnPlayer, card, 0);
+        takeDeskBookkeeping();
         if (drawn && observer) observer->onCardFlipped(drawn);
         if (turnPlayer == 1) {
             tp->adjustCard();
@@ -164,12 +175,13 @@ void GameDesk::playerOutCard(int player, Card* card) {
         return;
     }
 
-    // A month card goes to the desk.
+    // A month card goes to the desk: to a free slot (the rules' lowest), or onto its month's stack.
     deskCards.pushBack(card);
-    if (monthDeskCount[month] == 0) {
-        if (tp->getSameMonthCount(month) == 2) {
+    const int slot = play->toIndex;
+    if (play->stack == 0) {
+        if (shake) {
             // Shake: the three cards of the month are shown before the card goes down.
-            tp->shakeCount += 1;
+            tp->shakeCount = rp.shakeCount;
             updateNumbers();
             playSound("shake");
             if (observer) observer->onEvent(turnPlayer, "shake");
@@ -188,55 +200,45 @@ void GameDesk::playerOutCard(int player, Card* card) {
             }
             t += 1.5f;
         }
-        int slot = lowestFreeSlot();
         if (t > 0)
             card->runAction(Sequence::create(DelayTime::create(t), CallFunc::create([card] { card->clickUp(); })));
         else
             card->clickUp();
-        Vec2 target = deskSlotPos[slot];
+        Vec2 target = deskSlotPos[std::size_t(slot)];
         float d = getMoveTime(getDistance(card->getPosition(), target), kHandSpeed * scale);
         card->runAction(flightToDesk(card, t + 0.25f + 0.02f, target, d));
         orderDeskCardAfter(t + 0.25f + 0.04f + d);
         card->setLocalZOrder(162);
-        slotMonth[slot] = month;
-        monthDeskCount[month] += 1;
         t = t + d + 0.25f + 0.04f;
     } else {
-        int slot = findMonthDeskPos(month);
-        if (slot < 0) {  // the count says the month lies on the desk; its slot is where it lies
-            slot = lowestFreeSlot();
-            slotMonth[slot] = month;
-        }
         card->clickUp();
-        Vec2 target = stackPos(slot, monthDeskCount[month]);
+        Vec2 target = stackPos(slot, play->stack);
         float d = getMoveTime(getDistance(card->getPosition(), target), kHandSpeed * scale);
         card->runAction(flightToDesk(card, 0.27f, target, d));
         card->setLocalZOrder(162);
-        monthDeskCount[month] += 1;
         t = d + 0.25f + 0.02f;
 
-        if (tp->getSameMonthCount(month) == 2) {
+        if (bomb) {
             // Bomb: the two month-mates follow 0.1 s apart; two dummy cards make up for the turns taken.
-            tp->bombCount += 1;
+            tp->bombCount = rp.bombCount;
             playSound("bomb");
             if (observer) observer->onEvent(turnPlayer, "bomb");
             float s = 0;
-            std::vector<Card*> mates;
-            for (Card* c : tp->hand)
-                if (c->getMonth() == month) mates.push_back(c);
-            for (Card* mate : mates) {
+            for (const rules::Event& e : coreEvents) {
+                if (e.kind != rules::EventKind::Move || e.move() != rules::Move::BombMate) continue;
+                Card* mate = cardOf[e.code];
+                if (!mate) continue;
                 RefPtr<Card> keepMate(mate);
                 deskCards.pushBack(mate);
                 tp->outCard(mate);
                 mate->faceDown = false;
                 mate->update();
                 s += 0.1f;
-                Vec2 at = stackPos(slot, monthDeskCount[month]);
+                Vec2 at = stackPos(slot, e.stack);
                 float dm = getMoveTime(getDistance(mate->getPosition(), at), kHandSpeed * scale);
                 mate->runAction(Sequence::create(DelayTime::create(s), CallFunc::create([mate] { mate->clickUp(); }),
                                                  flightToDesk(mate, 0.27f, at, dm)));
                 mate->setLocalZOrder(162);
-                monthDeskCount[month] += 1;
                 t = std::max(t, s + 0.25f + 0.02f + dm);
             }
             // The counters catch up with the bomb at the September check after the captures.
@@ -245,6 +247,7 @@ void GameDesk::playerOutCard(int player, Card* card) {
         }
         orderDeskCardAfter(t + 0.02f);
     }
+    takeDeskBookkeeping();
     after(t + 0.02f, [tp] { tp->adjustCard(); });
     after(t + 0.02f, [this] { afterOutCard(); });
 }
