@@ -317,15 +317,9 @@ private:
     void startTurnLightBlink(engine::Sprite* on, engine::Sprite* off);
     // Layout helper (layout.cpp): the capture flight shared by the four piles.
     float flyToPile(int player, Card* card, float delay, engine::Vec2 target, bool skin);
-    // Capture helpers (capture.cpp).
+    // Capture helpers (capture.cpp): a captured card to its pile; the events of a resolution step.
     void captureCard(Card* card);
-    void handOver();
-    void reseatRemaining(int month);
-    bool captureBonusByOutRule(Card* card, int outMonth);
-    bool chooseOneOfTwo(Card* self, int month, bool forOut, Card*& chosen);
-    bool outStep();
-    bool openStep();
-    Card* chosenDeskCard(Card* display, int month, Card* self) const;
+    void showResolution();
     void notifyEvent(const char* event);
     // The computer's answers to the rules' questions of its turn, as the table gives them inline: the
     // earlier desk card of a choice.

@@ -1,11 +1,11 @@
-// Capture resolution: what the turn player takes with the played card (the out card) and the flipped
-// card (the open card), the special events of the turn (kiss, ppuk, ttadak, four of a month, sweep),
-// the junk the opponent owes for them, and the hand-over to the September question and the Go/Stop
-// test.
+// Capture resolution as the rules decide it: what the turn player takes with the played card (the out
+// card) and the flipped card (the open card), the special events of the turn (kiss, ppuk, ttadak, four
+// of a month, sweep), the junk the opponent owes for them, and the hand-over to the September question
+// and the Go/Stop test. The rules' step (rules::resolveCaptures, rules::choose) decides; the table
+// shows its events.
 //
-// Map: counting and capturing helpers · calGainCard (the decision table) · the out step and the open
-// step · the choice of one of two desk cards and its continuations · the hand-over · getEnemySkin ·
-// the kiss and ppuk announcements.
+// Map: capturing a card · calGainCard · the choice of one of two desk cards and its continuations ·
+// showing a resolution · getEnemySkin · the kiss and ppuk announcements.
 //
 // Timing. Every captured card is handed to playerGetCard with a delay of 0.08 s times its capture
 // number k, so the cards leave the desk 0.08 s apart; captureT keeps the latest arrival. The state
@@ -20,45 +20,7 @@
 
 using namespace engine;
 
-namespace {
-
-// Desk cards of one step, gathered before any is captured (capturing edits deskCards). A step never
-// takes more than four month cards and two bonus cards.
-struct CardBatch {
-    std::array<Card*, 16> cards{};
-    int size = 0;
-    void add(Card* c) {
-        if (size < int(cards.size())) cards[size++] = c;
-    }
-};
-
-}  // namespace
-
-// --- counting and capturing -----------------------------------------------------------------------
-
-static int countDeskMonth(const RefList<Card>& desk, int month) {
-    int n = 0;
-    for (Card* c : desk)
-        if (c->getMonth() == month) ++n;
-    return n;
-}
-
-// The two desk cards of `month` other than `self`, in desk order.
-static void otherTwo(const RefList<Card>& desk, int month, Card* self, Card*& a, Card*& b) {
-    a = b = nullptr;
-    for (Card* c : desk) {
-        if (c == self || c->getMonth() != month) continue;
-        if (!a) a = c;
-        else if (!b) b = c;
-    }
-}
-
-// The rule both players follow when the two candidates are of one kind: the higher junk value, the
-// earlier card on a tie. Returns null when the kinds differ (the human is asked, the computer takes a).
-static Card* sameKindChoice(Card* a, Card* b) {
-    if (a->getType() != b->getType()) return nullptr;
-    return b->GetSkinPoint() > a->GetSkinPoint() ? b : a;
-}
+// --- capturing a card -----------------------------------------------------------------------------
 
 void GameDesk::captureCard(Card* card) {
     float arrival = playerGetCard(turnPlayer, card, 0.08f * float(captureK));
@@ -70,164 +32,35 @@ void GameDesk::captureCard(Card* card) {
     ++captureK;
 }
 
-bool GameDesk::captureBonusByOutRule(Card* card, int outMonth) {
-    if (card->isDoubleSkin())
-        return doubleBonusOnDesk && (doubleBonusMonth == outMonth || doubleBonusMonth == 13);
-    if (card->isTripleSkin())
-        return tripleBonusOnDesk && (tripleBonusMonth == outMonth || tripleBonusMonth == 14);
-    return false;
-}
-
-// A bonus card taken with a whole month in the open step: only the one lying on that month's stack.
-static bool bonusOnMonth(const GameDesk& d, Card* card, int month) {
-    if (card->isDoubleSkin()) return d.doubleBonusOnDesk && d.doubleBonusMonth == month;
-    if (card->isTripleSkin()) return d.tripleBonusOnDesk && d.tripleBonusMonth == month;
-    return false;
-}
-
-void GameDesk::reseatRemaining(int month) {
-    for (Card* c : deskCards) {
-        if (c->getMonth() != month) continue;
-        int slot = findMonthDeskPos(month);
-        if (slot < 0) slot = 0;
-        c->runAction(MoveTo::create(0.01f, deskSlotPos[slot]));
-        return;
-    }
-}
-
 void GameDesk::notifyEvent(const char* event) {
     if (observer) observer->onEvent(turnPlayer, event);
 }
 
 // --- the decision table ---------------------------------------------------------------------------
 
+// The computer answers a choice of two desk cards at once, inside the resolution: the earlier one
+// (its capture numbers go on).
 void GameDesk::coreComputerChoices() {
     while (core.turnPlayer == 0 && (core.question == rules::Question::OutChoice || core.question == rules::Question::OpenChoice))
-        if (!rules::choose(core, 0, nullptr)) break;
+        if (!rules::choose(core, 0, &coreEvents)) break;
 }
 
 void GameDesk::calGainCard() {
-    rules::resolveCaptures(core, nullptr);
+    coreEvents.clear();
+    rules::resolveCaptures(core, &coreEvents);
     coreComputerChoices();
     skinToTake = 0;
     captureK = 1;
     captureT = 0;
     pendingQuestion = Question::None;
     if (!openCard) return;  // nothing was flipped: there is no turn to resolve
-
-    Player* p = players.at(turnPlayer);
-    int outMonth = playedCard ? playedCard->getMonth() : 0;
-    bool outIsMonthCard = outMonth >= 1 && outMonth <= 12;
-
-    if (outIsMonthCard && openCard->getMonth() == outMonth) {
-        int n = countDeskMonth(deskCards, outMonth);
-        bool firstTurn = p->hand.size() == 9;
-        if (n == 3) {
-            // Ppuk: the flip is the third card of the month; all three stay on the desk.
-            ++p->pressedCount;
-            if (firstTurn) p->firstTurnPressed = true;
-            else if (p->hand.size() == 8 && p->firstTurnPressed) p->secondTurnPressed = true;
-            notifyEvent("ppuk");
-            if (p->pressedCount >= 3) {
-                gameFinish(turnPlayer);
-                return;
-            }
-            pressed(outMonth, captureT);
-        } else if (n == 2 || n == 4) {
-            // Kiss (the flip took the out card that matched nothing) or ttadak (both took the two lying).
-            CardBatch batch;
-            for (Card* c : deskCards)
-                if (c->getMonth() == outMonth || captureBonusByOutRule(c, outMonth)) batch.add(c);
-            for (int i = 0; i < batch.size; ++i) captureCard(batch.cards[i]);
-            ++skinToTake;
-            if (n == 2) {
-                kiss(captureT);
-                if (firstTurn) p->firstTurnKiss = true;
-                notifyEvent("kiss");
-            } else {
-                after(0.08f * float(captureK), [this] { playSound("pansl"); });
-                if (firstTurn) p->firstTurnTtadak = true;
-                notifyEvent("ttadak");
-            }
-        }
-    } else {
-        if (!outStep()) return;
-        if (!openStep()) return;
-    }
-    handOver();
-}
-
-// Three cards of the month lie on the desk: `self` and two others, A (earlier on the desk) and B. Of the
-// same kind, the one of higher junk value (A on a tie) is taken without asking; of different kinds the
-// human is asked in the choice panel of that step (false: the turn waits for the answer) and the
-// computer takes A.
-bool GameDesk::chooseOneOfTwo(Card* self, int month, bool forOut, Card*& chosen) {
-    Card *a, *b;
-    otherTwo(deskCards, month, self, a, b);
-    chosen = sameKindChoice(a, b);
-    if (chosen) return true;
-    if (turnPlayer == 1) {
-        if (forOut) selSameOutCard(a, b);
-        else selSameOpenCard(a, b);
-        return false;
-    }
-    chosen = a;
-    return true;
-}
-
-// The out card's step for different months. False when it stopped for the human's choice.
-bool GameDesk::outStep() {
-    Card* out = playedCard;
-    int month = out ? out->getMonth() : 0;
-    int n = (month >= 1 && month <= 12) ? countDeskMonth(deskCards, month) : 0;
-    Card* chosen = nullptr;
-    if (n == 3 && !chooseOneOfTwo(out, month, true, chosen)) return false;
-    CardBatch batch;
-    for (Card* c : deskCards) {
-        bool take = false;
-        if (n >= 2 && c->getMonth() == month) take = n != 3 || c == out || c == chosen;
-        if (take || captureBonusByOutRule(c, month)) batch.add(c);
-    }
-    for (int i = 0; i < batch.size; ++i) captureCard(batch.cards[i]);
-    if (n == 3) reseatRemaining(month);
-    if (n == 4) {
-        ++skinToTake;
-        after(0.08f * float(captureK), [this] { playSound("pansl"); });
-        notifyEvent("four");
-    }
-    return true;
-}
-
-// The open card's step for different months. False when it stopped for the human's choice.
-bool GameDesk::openStep() {
-    Card* open = openCard;
-    int month = open->getMonth();
-    int n = countDeskMonth(deskCards, month);
-    if (n < 2) return true;
-    Card* chosen = nullptr;
-    if (n == 3 && !chooseOneOfTwo(open, month, false, chosen)) return false;
-    CardBatch batch;
-    for (Card* c : deskCards) {
-        if (c->getMonth() == month) {
-            if (n != 3 || c == open || c == chosen) batch.add(c);
-        } else if (n == 4 && bonusOnMonth(*this, c, month)) {
-            batch.add(c);
-        }
-    }
-    for (int i = 0; i < batch.size; ++i) captureCard(batch.cards[i]);
-    if (n == 3) reseatRemaining(month);
-    if (n == 4) {
-        ++skinToTake;
-        after(0.08f * float(captureK), [this] { playSound("pansl"); });
-        notifyEvent("four");
-    }
-    return true;
+    showResolution();
 }
 
 // --- the choice of one of two desk cards ----------------------------------------------------------
 
 static void offerChoice(SelOnePanel* panel, Card* first, Card* second) {
-    if (!panel) return;
+    if (!panel || !first || !second) return;
     if (panel->leftCard) {
         panel->leftCard->id = first->id;
         panel->leftCard->update();
@@ -251,13 +84,10 @@ void GameDesk::selSameOpenCard(Card* first, Card* second) {
     offerChoice(openChoicePanel, first, second);
 }
 
-// The desk card the panel's display card stands for: of `month`, not `self`, with the display card's
-// identity. A display card that names neither candidate gets the earlier one (the computer's rule).
-Card* GameDesk::chosenDeskCard(Card* display, int month, Card* self) const {
-    Card *a, *b;
-    otherTwo(deskCards, month, self, a, b);
-    if (display && b && display->id == b->id) return b;
-    return a;
+// The candidate the panel's display card stands for: the later desk card (1) when it carries that
+// one's identity, else the earlier (0), as the computer would take.
+static int chosenCandidate(const Card* display, rules::Code later) {
+    return display && later && rules::Code(display->id & 0xFF) == later ? 1 : 0;
 }
 
 void GameDesk::afterSelOutCard() {
@@ -267,19 +97,9 @@ void GameDesk::afterSelOutCard() {
     pendingQuestion = Question::None;
     captureK = 1;
     captureT = 0;
-    Card* out = playedCard;
-    int month = out->getMonth();
-    Card* chosen = chosenDeskCard(chosenOutTarget, month, out);
-    rules::choose(core, chosen == chosenDeskCard(nullptr, month, out) ? 0 : 1, nullptr);
-    coreComputerChoices();
-    CardBatch batch;
-    for (Card* c : deskCards)
-        if (c == out || c == chosen || captureBonusByOutRule(c, month)) batch.add(c);
-    for (int i = 0; i < batch.size; ++i) captureCard(batch.cards[i]);
-    reseatRemaining(month);
-    captureK = 1;
-    if (!openStep()) return;
-    handOver();
+    coreEvents.clear();
+    rules::choose(core, chosenCandidate(chosenOutTarget, core.choiceB), &coreEvents);
+    showResolution();
 }
 
 void GameDesk::afterSelOpenCard() {
@@ -287,24 +107,67 @@ void GameDesk::afterSelOpenCard() {
     pendingQuestion = Question::None;
     captureK = 1;
     captureT = 0;
-    Card* open = openCard;
-    int month = open->getMonth();
-    Card* chosen = chosenDeskCard(chosenOpenTarget, month, open);
-    rules::choose(core, chosen == chosenDeskCard(nullptr, month, open) ? 0 : 1, nullptr);
-    CardBatch batch;
-    for (Card* c : deskCards)
-        if (c == open || c == chosen) batch.add(c);
-    for (int i = 0; i < batch.size; ++i) captureCard(batch.cards[i]);
-    reseatRemaining(month);
-    handOver();
+    coreEvents.clear();
+    rules::choose(core, chosenCandidate(chosenOpenTarget, core.choiceB), &coreEvents);
+    showResolution();
 }
 
-// --- the hand-over --------------------------------------------------------------------------------
+// --- showing a resolution -------------------------------------------------------------------------
 
-void GameDesk::handOver() {
-    if (deskCards.empty()) {
-        ++skinToTake;  // sweep
-        notifyEvent("sweep");
+// The events of the resolution step just run, in their order: captures (to their piles 0.08 s apart,
+// by capture number), the card left of a month put back on its slot, the turn's events, the kiss,
+// ppuk and four-of-a-month announcements; then the rules' question of two desk cards for the human,
+// the end of the deal on a third ppuk, or the hand-over: the junk owed taken from the opponent
+// (getEnemySkin; nothing on the last turn) and, after the last arrival, the September check.
+void GameDesk::showResolution() {
+    // The counters the resolution changed (the ppuk count, the first-turn bonuses, the junk owed).
+    for (std::size_t i = 0; i < 2 && i < players.size(); ++i) {
+        Player* p = players[i];
+        const rules::PlayerState& q = core.players[i];
+        p->pressedCount = q.pressedCount;
+        p->firstTurnPressed = q.firstTurnPressed;
+        p->secondTurnPressed = q.secondTurnPressed;
+        p->firstTurnTtadak = q.firstTurnTtadak;
+        p->firstTurnKiss = q.firstTurnKiss;
+    }
+    skinToTake = core.skinToTake;
+    for (const rules::Event& e : coreEvents) {
+        switch (e.kind) {
+        case rules::EventKind::Move:
+            if (e.move() == rules::Move::Capture) {
+                if (Card* c = cardOf[e.code]) {
+                    captureK = e.order;
+                    captureCard(c);
+                }
+            } else if (e.move() == rules::Move::Reseat) {
+                if (Card* c = cardOf[e.code]) c->runAction(MoveTo::create(0.01f, deskSlotPos[e.toIndex]));
+            }
+            break;
+        case rules::EventKind::Happening: notifyEvent(rules::happeningName(rules::Happening(e.what))); break;
+        case rules::EventKind::Announce:
+            switch (rules::Announce(e.what)) {
+            case rules::Announce::Kiss: kiss(captureT); break;
+            case rules::Announce::Pressed: pressed(e.arg, captureT); break;
+            case rules::Announce::Pansl: after(0.08f * float(e.order), [this] { playSound("pansl"); }); break;
+            default: break;  // the combinations are announced as their cards reach the piles
+            }
+            break;
+        default: break;
+        }
+    }
+    coreEvents.clear();
+    takeDeskBookkeeping();
+
+    if (core.turnPlayer == 1 && (core.question == rules::Question::OutChoice || core.question == rules::Question::OpenChoice)) {
+        Card* a = cardOf[core.choiceA];
+        Card* b = cardOf[core.choiceB];
+        if (core.question == rules::Question::OutChoice) selSameOutCard(a, b);
+        else selSameOpenCard(a, b);
+        return;
+    }
+    if (core.next == rules::Step::Finish) {
+        gameFinish(turnPlayer);  // the third ppuk ends the deal at once
+        return;
     }
     // On the last turn of the deal nothing is taken from the opponent, whatever was owed.
     if (!players.at(0)->hand.empty() || !players.at(1)->hand.empty())
