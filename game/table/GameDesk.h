@@ -1,9 +1,17 @@
 // The game table: one layer that owns the whole game between the human and the computer (the 50 cards,
 // the stock, the desk, both players, whose turn it is, the state of the deal, the desk bookkeeping and
-// every panel, counter and sign it shows). Every rule of the game is an operation of this class.
+// every panel, counter and sign it shows). Every step of the game is an operation of this class.
+//
+// The rules themselves are the rules core's (rules/GameState.h): the table keeps the core's state of
+// the deal (`core`) beside its cards and, at the moments its timed call-backs run, calls the core's
+// step for that moment. The deal, the flip, a played hand card, capture resolution, the payment, the
+// computer's card and the hints are shown from the core's answers and events; the September question,
+// Go and Stop and the combinations' announcements are still worked out here, with the core stepped
+// alongside. Its cards and counters mirror the core after every turn (the simulator checks that). A
+// step asked from outside the table's own call-backs (a tap, a test) takes the table as it stands.
 //
 // The operations are split by group into these sources:
-//   GameDesk.cpp  creation, destruction, random source, observer
+//   GameDesk.cpp  creation, destruction, the table as the rules' state, random source, observer
 //   deal.cpp      state and deal: init (data), reset, randCard, gameBegin, sendCard, sendDeskCard,
 //                 moveDeskCard, start
 //   turn.cpp      turn flow: playerActive, otherOutCard, playerOutCard, afterOutCard, openOneCard,
