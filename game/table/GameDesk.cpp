@@ -173,14 +173,14 @@ void GameDesk::playCoreSounds() {
         if (e.kind == rules::EventKind::Sound) playSound(rules::soundName(rules::Sound(e.what), e.arg));
 }
 
-void GameDesk::resyncCore() {
+void GameDesk::resyncCore(rules::Question question) {
     if (mirrorsRules(core)) {
-        core.question = rules::Question::Card;
+        core.question = question;
         return;
     }
     rules::State s = rulesState();
     s.next = core.next;
-    s.question = rules::Question::Card;
+    s.question = question;
     s.bombDummiesFor = core.bombDummiesFor;
     s.pendingResult = core.pendingResult;
     s.nextPlayer = core.nextPlayer;

@@ -5,10 +5,11 @@
 // The rules themselves are the rules core's (rules/GameState.h): the table keeps the core's state of
 // the deal (`core`) beside its cards and, at the moments its timed call-backs run, calls the core's
 // step for that moment. The deal, the flip, a played hand card, capture resolution, the payment, the
-// computer's card and the hints are shown from the core's answers and events; the September question,
-// Go and Stop and the combinations' announcements are still worked out here, with the core stepped
-// alongside. Its cards and counters mirror the core after every turn (the simulator checks that). A
-// step asked from outside the table's own call-backs (a tap, a test) takes the table as it stands.
+// computer's card and answers, the hints, the September question and the Go/Stop test are shown from
+// the core's answers and events; the combinations' announcements are still worked out as the cards
+// reach their piles (playerGetCard). Its cards and counters mirror the core after every turn (the
+// simulator checks that). A step asked from outside the table's own call-backs (a tap, a test) takes
+// the table as it stands.
 //
 // The operations are split by group into these sources:
 //   GameDesk.cpp  creation, destruction, the table as the rules' state, random source, observer
@@ -337,12 +338,17 @@ private:
     // Takes a card the rules dealt or flipped off the stock (the top card, as a rule).
     void takeFromStock(Card* c);
     // The rules' state taken again from the table's cards and counters (its own steps' working values
-    // kept), for a step asked from outside the table's own call-backs; the human may play now.
-    void resyncCore();
+    // kept), for a step asked from outside the table's own call-backs, with `question` open (a hand
+    // card for a play).
+    void resyncCore(rules::Question question = rules::Question::Card);
     // Plays the sounds among the events of the rules' step just run, in their order.
     void playCoreSounds();
     // Combination helpers (combos.cpp): the September animal to the skin pile, its move starting after
     // `delay`; returns the move's duration, or a negative value when the animal is not in the point pile.
     float septemberToSkin(int player, float delay);
+    // The September check and the Go/Stop test as the table's own call-backs run them (checkJunJu and
+    // afterCheckJunJu take the table as it stands first).
+    void septemberCheck();
+    void goStopCheck();
     bool bothHandsEmpty() const;
 };

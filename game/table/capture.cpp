@@ -175,7 +175,7 @@ void GameDesk::showResolution() {
     int p = turnPlayer;
     after(captureT + 0.02f, [this, p] {
         players.at(p)->reorderGainCard();
-        checkJunJu();
+        septemberCheck();
     });
 }
 

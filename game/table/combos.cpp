@@ -144,33 +144,39 @@ float GameDesk::septemberToSkin(int player, float delay) {
     return d;
 }
 
+// Asked from outside the table's own call-backs (a test, a tool): the rules take the table as it
+// stands and the September check is due.
 void GameDesk::checkJunJu() {
-    rules::checkSeptember(core, nullptr);
-    // The computer always counts it as double junk.
-    if (core.question == rules::Question::September && core.turnPlayer == 0) rules::answerSeptember(core, true, nullptr);
+    resyncCore(rules::Question::None);
+    core.next = rules::Step::September;
+    septemberCheck();
+}
+
+// The rules' September check: the turn player with junk worth 8 or more, the question unsettled and
+// the September animal in the point pile is asked; the computer always counts it as double junk.
+void GameDesk::septemberCheck() {
+    coreEvents.clear();
+    rules::checkSeptember(core, &coreEvents);
     updateNumbers();
     Player* p = players.at(turnPlayer);
-    bool animalInPile = false;
-    for (Card* c : p->pointPile)
-        if (c->isMumTenPoint()) animalInPile = true;
-    if (p->getAllSkinPoints() >= 8 && !p->mumDecided && animalInPile) {
+    if (core.question == rules::Question::September) {
         if (turnPlayer == 1) {
             pendingQuestion = Question::September;
             if (usePiPanel) usePiPanel->show();
             return;
         }
-        // The computer always counts it as double junk.
+        rules::answerSeptember(core, true, &coreEvents);
         p->mumDecided = true;
         float d = septemberToSkin(0, 0.1f);
         after(d, [this, p] {
             p->reorderSkinCard();
             p->adjustPointCard();
-            afterCheckJunJu();
+            goStopCheck();
         });
         return;
     }
     adjustDeskCard();
-    afterCheckJunJu();
+    goStopCheck();
 }
 
 void GameDesk::onYes() {
@@ -184,13 +190,13 @@ void GameDesk::onYes() {
     float d = septemberToSkin(turnPlayer, 0);
     if (d < 0) {
         // The animal is not there to move: the question is settled and the turn goes on.
-        afterCheckJunJu();
+        goStopCheck();
         return;
     }
     after(d, [this, p] {
         p->reorderSkinCard();
         p->adjustPointCard();
-        afterCheckJunJu();
+        goStopCheck();
     });
 }
 
@@ -201,42 +207,50 @@ void GameDesk::onNo() {
     pendingQuestion = Question::None;
     rules::answerSeptember(core, false, nullptr);
     players.at(turnPlayer)->mumDecided = true;
-    afterCheckJunJu();
+    goStopCheck();
 }
 
 // --- Go and Stop ----------------------------------------------------------------------------------
 
+// Asked from outside the table's own call-backs: the rules take the table as it stands and the
+// Go/Stop test is due.
 void GameDesk::afterCheckJunJu() {
+    resyncCore(rules::Question::None);
+    core.next = rules::Step::GoStopTest;
+    goStopCheck();
+}
+
+// The rules' Go/Stop test: points above the turn player's last offer raise the threshold and ask Go or
+// Stop (on the last turn whoever rises stops, the human too); the computer stops when the human has
+// more than 4 points. Without the rise the last turn ends the deal on points, else the other player's
+// turn begins.
+void GameDesk::goStopCheck() {
     int t = turnPlayer;
     if (observer) observer->onTurnSettled(t);
-    rules::goStopTest(core, nullptr);
-    // The computer's answer: Stop when the human has more than 4 points.
-    if (core.question == rules::Question::GoStop && core.turnPlayer == 0)
-        rules::answerGoStop(core, players.at(1)->getCardPoints() <= 4, nullptr);
+    coreEvents.clear();
+    rules::goStopTest(core, &coreEvents);
     updateNumbers();
     Player* p = players.at(t);
-    int points = p->getCardPoints();
-    if (points > p->goThreshold) {
-        p->goThreshold = points;
-        if (bothHandsEmpty()) {
-            stop();  // the last turn: whoever rises stops, the human too
-            return;
-        }
+    p->goThreshold = core.player(t).goThreshold;
+    if (core.question == rules::Question::GoStop) {
         if (t == 1) {
             pendingQuestion = Question::GoStop;
             if (goStopPanel) goStopPanel->show();
             return;
         }
-        if (players.at(1)->getCardPoints() > 4) {
-            stop();
-            return;
-        }
-        ++p->goCount;
-        go(p->goCount);
+        rules::answerGoStop(core, rules::classicGo(core), &coreEvents);
     }
-    if (bothHandsEmpty()) {
-        gameFinish(-1);
+    if (core.next == rules::Step::Finish) {
+        bool stopped = false;
+        for (const rules::Event& e : coreEvents)
+            stopped = stopped || (e.kind == rules::EventKind::Sound && rules::Sound(e.what) == rules::Sound::Stop);
+        if (stopped) stop();
+        else gameFinish(core.pendingResult);
         return;
+    }
+    if (core.player(t).goCount != p->goCount) {
+        p->goCount = core.player(t).goCount;
+        go(p->goCount);
     }
     playerActive(1 - t);
 }
@@ -272,7 +286,7 @@ void GameDesk::onGo() {
     pendingQuestion = Question::None;
     rules::answerGoStop(core, true, nullptr);
     Player* p = players.at(turnPlayer);
-    ++p->goCount;
+    p->goCount = core.player(turnPlayer).goCount;
     go(p->goCount);
     playerActive(1 - turnPlayer);
 }
