@@ -5,11 +5,11 @@
 // The rules themselves are the rules core's (rules/GameState.h): the table keeps the core's state of
 // the deal (`core`) beside its cards and, at the moments its timed call-backs run, calls the core's
 // step for that moment. The deal, the flip, a played hand card, capture resolution, the payment, the
-// computer's card and answers, the hints, the September question and the Go/Stop test are shown from
-// the core's answers and events; the combinations' announcements are still worked out as the cards
-// reach their piles (playerGetCard). Its cards and counters mirror the core after every turn (the
-// simulator checks that). A step asked from outside the table's own call-backs (a tap, a test) takes
-// the table as it stands.
+// computer's card and answers, the hints, the combinations completed by captures, the September
+// question and the Go/Stop test are shown from the core's answers and events (a card handed to
+// playerGetCard directly still announces by its pile's counts). Its cards and counters mirror the core
+// after every turn (the simulator checks that). A step asked from outside the table's own call-backs
+// (a tap, a test) takes the table as it stands.
 //
 // The operations are split by group into these sources:
 //   GameDesk.cpp  creation, destruction, the table as the rules' state, random source, observer
@@ -326,8 +326,9 @@ private:
     void startTurnLightBlink(engine::Sprite* on, engine::Sprite* off);
     // Layout helper (layout.cpp): the capture flight shared by the four piles.
     float flyToPile(int player, Card* card, float delay, engine::Vec2 target, bool skin);
-    // Capture helpers (capture.cpp): a captured card to its pile; the events of a resolution step.
-    void captureCard(Card* card);
+    // Capture helpers (capture.cpp): a captured card to its pile with the combination it completes
+    // (an Announce event of the rules, or null); the events of a resolution step.
+    void captureCard(Card* card, const rules::Event* completes);
     void showResolution();
     void notifyEvent(const char* event);
     // The computer's answers to the rules' questions of its turn, as the table gives them inline: the
@@ -346,6 +347,9 @@ private:
     // Combination helpers (combos.cpp): the September animal to the skin pile, its move starting after
     // `delay`; returns the move's duration, or a negative value when the animal is not in the point pile.
     float septemberToSkin(int player, float delay);
+    // A captured card's flight to its pile, without announcing; a combination's sign and sound.
+    float routeToPile(int player, Card* card, float delay);
+    void announceCombination(int player, rules::Announce what, int count, float delay);
     // The September check and the Go/Stop test as the table's own call-backs run them (checkJunJu and
     // afterCheckJunJu take the table as it stands first).
     void septemberCheck();

@@ -22,8 +22,11 @@ using namespace engine;
 
 // --- capturing a card -----------------------------------------------------------------------------
 
-void GameDesk::captureCard(Card* card) {
-    float arrival = playerGetCard(turnPlayer, card, 0.08f * float(captureK));
+void GameDesk::captureCard(Card* card, const rules::Event* completes) {
+    float arrival = routeToPile(turnPlayer, card, 0.08f * float(captureK));
+    // What it completes is announced as it lands: the sign 0.1 s later (three or more lights sound
+    // at once).
+    if (completes) announceCombination(turnPlayer, rules::Announce(completes->what), completes->arg, arrival + 0.1f);
     captureT = std::max(captureT, arrival);
     // A bonus card leaves the desk with its capture; the pile move above still read where it lay.
     if (card->isDoubleSkin()) doubleBonusOnDesk = false;
@@ -131,14 +134,16 @@ void GameDesk::showResolution() {
         p->firstTurnKiss = q.firstTurnKiss;
     }
     skinToTake = core.skinToTake;
+    const rules::Event* completes = nullptr;  // the combination the next captured card completes
     for (const rules::Event& e : coreEvents) {
         switch (e.kind) {
         case rules::EventKind::Move:
             if (e.move() == rules::Move::Capture) {
                 if (Card* c = cardOf[e.code]) {
                     captureK = e.order;
-                    captureCard(c);
+                    captureCard(c, completes);
                 }
+                completes = nullptr;
             } else if (e.move() == rules::Move::Reseat) {
                 if (Card* c = cardOf[e.code]) c->runAction(MoveTo::create(0.01f, deskSlotPos[e.toIndex]));
             }
@@ -149,7 +154,8 @@ void GameDesk::showResolution() {
             case rules::Announce::Kiss: kiss(captureT); break;
             case rules::Announce::Pressed: pressed(e.arg, captureT); break;
             case rules::Announce::Pansl: after(0.08f * float(e.order), [this] { playSound("pansl"); }); break;
-            default: break;  // the combinations are announced as their cards reach the piles
+            case rules::Announce::Go: break;
+            default: completes = &e; break;  // announced with the capture that follows
             }
             break;
         default: break;

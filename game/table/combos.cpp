@@ -18,32 +18,49 @@ using namespace engine;
 
 // --- routing a captured card ----------------------------------------------------------------------
 
+// A card captured outside the rules' resolution (asked directly): it announces what it completes by
+// the pile's counts. In a resolution the rules' events name the combination (showResolution).
 float GameDesk::playerGetCard(int player, Card* card, float delay) {
-    card->stopAllActions();
     Player* p = players.at(player);
-    float arrival = delay;
+    float arrival = routeToPile(player, card, delay);
     switch (card->getType()) {
     case 1: {
-        arrival = playerGetLightCard(player, card, delay);
         int n = int(p->lightPile.size());
         if (n >= 3 && n <= 5) guang(player, n, arrival + 0.1f);
         break;
     }
     case 2:
-        arrival = playerGetStripCard(player, card, delay);
         if (card->isRedDay() && p->getRedDayCount() == 3) hongDan(player, arrival + 0.1f);
         else if (card->isGrassDay() && p->getGrassDayCount() == 3) caoDan(player, arrival + 0.1f);
         else if (card->isCleanDay() && p->getCleanDayCount() == 3) qingDan(player, arrival + 0.1f);
         break;
     case 4:
-        arrival = playerGetPointCard(player, card, delay);
         if (card->isBird() && p->getBirdCount() == 3) bird(player, arrival + 0.1f);
         break;
-    default:
-        arrival = playerGetSkinCard(player, card, delay);
-        break;
+    default: break;
     }
     return arrival;
+}
+
+float GameDesk::routeToPile(int player, Card* card, float delay) {
+    card->stopAllActions();
+    switch (card->getType()) {
+    case 1: return playerGetLightCard(player, card, delay);
+    case 2: return playerGetStripCard(player, card, delay);
+    case 4: return playerGetPointCard(player, card, delay);
+    default: return playerGetSkinCard(player, card, delay);
+    }
+}
+
+void GameDesk::announceCombination(int player, rules::Announce what, int count, float delay) {
+    switch (what) {
+    case rules::Announce::Lights: guang(player, count, delay); break;
+    case rules::Announce::RedDay: hongDan(player, delay); break;
+    case rules::Announce::GrassDay: caoDan(player, delay); break;
+    case rules::Announce::CleanDay: qingDan(player, delay); break;
+    case rules::Announce::Bird: bird(player, delay); break;
+    default: break;
+    }
 }
 
 // --- announcements --------------------------------------------------------------------------------
