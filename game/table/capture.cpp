@@ -161,23 +161,25 @@ void GameDesk::showResolution() {
         default: break;
         }
     }
-    coreEvents.clear();
     takeDeskBookkeeping();
 
     if (core.turnPlayer == 1 && (core.question == rules::Question::OutChoice || core.question == rules::Question::OpenChoice)) {
         Card* a = cardOf[core.choiceA];
         Card* b = cardOf[core.choiceB];
+        coreEvents.clear();
         if (core.question == rules::Question::OutChoice) selSameOutCard(a, b);
         else selSameOpenCard(a, b);
         return;
     }
     if (core.next == rules::Step::Finish) {
+        coreEvents.clear();
         gameFinish(turnPlayer);  // the third ppuk ends the deal at once
         return;
     }
     // On the last turn of the deal nothing is taken from the opponent, whatever was owed.
     if (!players.at(0)->hand.empty() || !players.at(1)->hand.empty())
-        captureT += getEnemySkin(turnPlayer, skinToTake, captureT);
+        captureT += showJunk(turnPlayer, skinToTake, captureT);
+    coreEvents.clear();
     int p = turnPlayer;
     after(captureT + 0.02f, [this, p] {
         players.at(p)->reorderGainCard();
@@ -194,25 +196,49 @@ static Card* lastOfValue(const RefList<Card>& pile, int value) {
     return nullptr;
 }
 
+// One junk card from the opponent's skin pile to `player`'s, the m-th of the payment (`moved`, counted
+// here): it flies 0.08 s after the previous one, drawn above the pile (higher still for triple junk,
+// or for every card when the whole pile goes); `result` keeps the latest arrival.
+void GameDesk::moveJunk(int player, Card* card, bool high, float delay, int& moved, float& result) {
+    Player* taker = players.at(player);
+    Player* payer = players.at(1 - player);
+    RefPtr<Card> keep(card);
+    payer->skinPile.eraseObject(card);
+    taker->gainSkinCard(card);
+    int n = int(taker->skinPile.size());
+    card->setLocalZOrder(n + (high ? 162 : 161));
+    ++moved;
+    Vec2 target = skinSlotPos[player][std::clamp(n - 1, 0, 27)];
+    float t = getDistance(card->getPosition(), target) / (6800 * scale);
+    card->runAction(Sequence::create(DelayTime::create(delay + 0.08f * float(moved)), MoveTo::create(t, target)));
+    result = std::max(result, 0.08f * float(moved) + t);
+    if (observer) observer->onJunkTaken(player, card);
+}
+
+// The junk owed as the rules took it (the Junk moves of the resolution's events).
+float GameDesk::showJunk(int player, int count, float delay) {
+    if (count <= 0) return 0;
+    Player* payer = players.at(1 - player);
+    const bool all = payer->getAllSkinPoints() < count;  // the whole pile goes
+    float result = 0;
+    int moved = 0;
+    for (const rules::Event& e : coreEvents)
+        if (e.kind == rules::EventKind::Move && e.move() == rules::Move::Junk)
+            if (Card* c = cardOf[e.code]) moveJunk(player, c, all || c->GetSkinPoint() == 3, delay, moved, result);
+    after(delay + result, [payer] {
+        payer->adjustSkinCard();
+        payer->reorderSkinCard();
+    });
+    return result;
+}
+
+// The junk owed, chosen here by the same rule (asked directly, outside a resolution).
 float GameDesk::getEnemySkin(int player, int count, float delay) {
     if (count <= 0) return 0;
-    Player* taker = players.at(player);
     Player* payer = players.at(1 - player);
     float result = 0;
     int moved = 0;
-    auto moveCard = [&](Card* card, bool high) {
-        RefPtr<Card> keep(card);
-        payer->skinPile.eraseObject(card);
-        taker->gainSkinCard(card);
-        int n = int(taker->skinPile.size());
-        card->setLocalZOrder(n + (high ? 162 : 161));
-        ++moved;
-        Vec2 target = skinSlotPos[player][std::clamp(n - 1, 0, 27)];
-        float t = getDistance(card->getPosition(), target) / (6800 * scale);
-        card->runAction(Sequence::create(DelayTime::create(delay + 0.08f * float(moved)), MoveTo::create(t, target)));
-        result = std::max(result, 0.08f * float(moved) + t);
-        if (observer) observer->onJunkTaken(player, card);
-    };
+    auto moveCard = [&](Card* card, bool high) { moveJunk(player, card, high, delay, moved, result); };
 
     if (payer->getAllSkinPoints() < count) {
         while (!payer->skinPile.empty()) moveCard(payer->skinPile.front(), true);
