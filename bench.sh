@@ -6,11 +6,14 @@
 #   with its instructions per deal against today's figure; CPU time per rendered frame over a whole autoplayed deal, offscreen with
 #   the software renderer, at 621x1104 and 1242x2208; and, in a window under Xvfb, the time from process
 #   start to the first frame on screen and to the title face answering taps, the peak resident memory
-#   over a whole autoplayed deal, and the CPU used while the game waits for the human's tap.
+#   over a whole autoplayed deal, and the CPU used while the game waits for the human's tap; and the
+#   browser build in Debian's headless chromium: bytes over the wire up to the title face answering
+#   taps (English and Japanese pages), navigation to the first frame, frame CPU over an autoplayed deal.
 #
-# Usage: ./bench.sh [--quick] [--no-window]
+# Usage: ./bench.sh [--quick] [--no-window] [--no-web]
 #   --quick      fewer runs and deals (a rough figure in about two and a half minutes)
 #   --no-window  skip the measures that need Xvfb
+#   --no-web     skip the browser build's measures
 # Environment: GOSTOP_BENCH_BUILD (build folder, default build/bench).
 # Raw results are kept in <build>/bench-results/.
 set -euo pipefail
@@ -19,11 +22,13 @@ ROOT=$PWD
 
 quick=0
 window=1
+webMeasures=1
 for a in "$@"; do
   case "$a" in
     --quick) quick=1 ;;
     --no-window) window=0 ;;
-    -h|--help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --no-web) webMeasures=0 ;;
+    -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "bench.sh: unknown option '$a' (try --help)" >&2; exit 2 ;;
   esac
 done
@@ -228,6 +233,26 @@ if [ $window -eq 1 ] && have gostop; then
     add "MB peak resident memory, autoplayed deal in a $size window" "$v" "<= 100" "$(verdict "$v" 100 "<=")"
   done
   grep -v '^ALSA lib' "$work/game.log" | sort -u | sed 's/^/  (game) /' | head -5 || true
+fi
+
+# --- the browser build in headless chromium --------------------------------------------------------
+if [ $webMeasures -eq 1 ]; then
+  echo "== the browser build (headless chromium) =="
+  webRuns=5; [ $quick -eq 1 ] && webRuns=2
+  if GOSTOP_WEB_BUILD="$BUILD/web" tools/web/build.sh all >"$BUILD/build-web.log" 2>&1 &&
+     tools/web/browser-deps.sh >>"$BUILD/build-web.log" 2>&1 &&
+     node tools/web/bench.js "$BUILD/web/site" "$webRuns" >"$OUT/web.json"; then
+    mb() { jq -r ".$1 / 1000000" "$OUT/web.json"; }
+    v=$(mb bytesEn); add "MB over the wire to the title face answering taps, English page (first visit)" "$(printf %.2f "$v")" "<= 5" "$(verdict "$v" 5 "<=")"
+    v=$(mb bytesJa); add "MB over the wire to the title face answering taps, Japanese page (first visit)" "$(printf %.2f "$v")" "report" "-"
+    v=$(jq -r .firstFrameMs "$OUT/web.json"); add "ms from navigation to the first frame, headless chromium, 127.0.0.1 (median of $webRuns)" "$(printf %.0f "$v")" "<= 1500" "$(verdict "$v" 1500 "<=")"
+    v=$(jq -r .titleMs "$OUT/web.json"); add "ms from navigation to the title face answering taps (splash 1000 ms of it)" "$(printf %.0f "$v")" "report" "-"
+    v=$(jq -r .frameCpuMs.median "$OUT/web.json"); add "frame CPU ms in the page, median, autoplayed deal, 414x736 at pixel ratio 3" "$(printf %.2f "$v")" "report" "-"
+    v=$(jq -r .frameCpuMs.p99 "$OUT/web.json"); m=$(jq -r .frameCpuMs.max "$OUT/web.json")
+    add "frame CPU ms in the page, 99th percentile (max $(printf %.1f "$m"))" "$(printf %.2f "$v")" "report" "-"
+  else
+    echo "bench.sh: the browser build's measures failed (see $BUILD/build-web.log)" >&2
+  fi
 fi
 
 # --- the table -------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 // pixel size; line metrics come from FreeType's size object at the requested pixel size.
 
 #include "engine/FontSystem.h"
+#include "engine/BitCast.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -17,7 +18,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -511,7 +511,7 @@ struct Item {
 
 TextLayout FontSystem::layout(const std::string& utf8, const std::string& fontName, float pixelSize, float wrapWidth,
                               TextHAlignment align) {
-    Impl::LayoutKey key{utf8, fontName, std::bit_cast<uint32_t>(pixelSize), std::bit_cast<uint32_t>(wrapWidth),
+    Impl::LayoutKey key{utf8, fontName, bitCast<uint32_t>(pixelSize), bitCast<uint32_t>(wrapWidth),
                         static_cast<int>(align)};
     auto found = impl_->layouts.find(key);
     if (found != impl_->layouts.end()) return found->second;

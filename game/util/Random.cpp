@@ -1,9 +1,21 @@
 #include "util/Random.h"
 
 #include <stdlib.h>
+#ifdef __EMSCRIPTEN__
+#include <unistd.h>
+#endif
 
 RandomSource systemRandom() {
+#ifdef __EMSCRIPTEN__
+    // The browser's libc has no arc4random; its getentropy draws from the browser's crypto source.
+    return [] {
+        uint32_t value = 0;
+        getentropy(&value, sizeof value);
+        return value;
+    };
+#else
     return [] { return static_cast<uint32_t>(arc4random()); };
+#endif
 }
 
 RandomSource seededRandom(uint64_t seed) {

@@ -95,8 +95,11 @@ private:
     Vec2 randomPoint() {
         engine::Size f = s().desk->getFrameSize();
         double margin = 0.05;
-        return Vec2(float(random_.uniform(-margin, 1 + margin) * f.width),
-                    float(random_.uniform(-margin, 1 + margin) * f.height));
+        // The two draws one after the other, y first: the language leaves the order of a call's
+        // arguments open, and another compiler would otherwise make another run of the same seed.
+        double y = random_.uniform(-margin, 1 + margin);
+        double x = random_.uniform(-margin, 1 + margin);
+        return Vec2(float(x * f.width), float(y * f.height));
     }
 
     std::vector<Vec2> controlPoints() {
@@ -144,7 +147,9 @@ private:
         Vec2 p = points[random_.below(points.size())];
         if (random_.chance(0.4)) {
             float reach = 40 * s().desk->scale;
-            p = p + Vec2(float(random_.uniform(-reach, reach)), float(random_.uniform(-reach, reach)));
+            double dy = random_.uniform(-reach, reach);  // y first, as in randomPoint
+            double dx = random_.uniform(-reach, reach);
+            p = p + Vec2(float(dx), float(dy));
         }
         return p;
     }
@@ -178,8 +183,9 @@ private:
             if (!fingerDown_[id] || !random_.chance(0.6)) continue;
             double u = random_.uniform();
             if (u < 0.55) {
-                Vec2 step(float(random_.uniform(-60, 60) * s().desk->scale),
-                          float(random_.uniform(-60, 60) * s().desk->scale));
+                double dy = random_.uniform(-60, 60);  // y first, as in randomPoint
+                double dx = random_.uniform(-60, 60);
+                Vec2 step(float(dx * s().desk->scale), float(dy * s().desk->scale));
                 if (random_.chance(0.15)) step = randomPoint() - fingerAt_[id];
                 fingerAt_[id] = fingerAt_[id] + step;
                 mark("touch moved");

@@ -1,7 +1,7 @@
 // Many seeded deals played to their end: the computer by its rule, the human by taps on the card the
 // same rule would choose, every question answered (both choice cards, yes and no, Go and Stop). At the
-// start of every turn and at every deal's end the rules' checker finds every rule kept, and the player
-// to move still holds a card.
+// start of every turn and at every deal's end the rules' checker finds every rule kept, the core counts
+// the table's points, the core's payment is what the table paid, and the player to move holds a card.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -59,18 +59,41 @@ struct Checker : GameObserver {
         ++progress.turns[player];
     }
     void onEvent(int, const std::string& e) override { ++events[e]; }
+    // The core's point count is the table's.
+    void samePoints(const rules::State& s, const std::string& when) {
+        for (int i = 0; i < 2; ++i)
+            if (rules::cardPoints(s, i) != d->players.at(std::size_t(i))->getCardPoints())
+                fail(when + ": player " + std::to_string(i) + " has " +
+                     std::to_string(d->players.at(std::size_t(i))->getCardPoints()) + " points, the core counts " +
+                     std::to_string(rules::cardPoints(s, i)));
+    }
+
     void onTurnBegin(int player) override {
         ++turnsBegun;
         std::vector<std::string> found;
-        rules::checkTurn(sim::snapshot(*d), progress, found);
+        rules::State s = sim::snapshot(*d);
+        rules::checkTurn(s, progress, found);
         report("turn " + std::to_string(turnsBegun), found);
+        samePoints(s, "turn " + std::to_string(turnsBegun));
         if (d->players.at(player)->hand.empty()) fail("the player to move holds no card");
     }
     void onDealFinished(int result) override {
         ++events["result " + std::to_string(result)];
         std::vector<std::string> found;
-        rules::checkDealEnd(sim::snapshot(*d), result, progress, found);
+        rules::State s = sim::snapshot(*d);
+        rules::checkDealEnd(s, result, progress, found);
         report("end of the deal", found);
+        samePoints(s, "end of the deal");
+        // The core's payment of this deal, from the totals before it, is what the table paid.
+        rules::State before = s;
+        for (int i = 0; i < 2; ++i) before.players[std::size_t(i)].score = progress.scoresBefore[i];
+        rules::Payment pay = rules::payment(before, result);
+        if (pay.baseScore != d->baseScore || pay.doubleCount != d->doubleCount || pay.amount != d->paidAmount ||
+            pay.capped != d->paymentCapped || pay.goBak != d->goBak || pay.piBak != d->piBak ||
+            pay.guangBak != d->guangBak || pay.meoungDda != d->meoungDda || (pay.winner == 1) != d->humanWon)
+            fail("the core pays base " + std::to_string(pay.baseScore) + " x2^" + std::to_string(pay.doubleCount) +
+                 " = " + std::to_string(pay.amount) + ", the table paid base " + std::to_string(d->baseScore) +
+                 " x2^" + std::to_string(d->doubleCount) + " = " + std::to_string(d->paidAmount));
         bool handsEmpty = d->players.at(0)->hand.empty() && d->players.at(1)->hand.empty();
         if (!handsEmpty) return;
         if (settled != 20) fail("the deal ended after " + std::to_string(settled) + " turns");
