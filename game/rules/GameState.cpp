@@ -94,8 +94,7 @@ int stripPointsOf(uint32_t strips) {
     return points;
 }
 
-int pointPointsOf(const PlayerState& p, bool septemberAsSkin) {
-    uint32_t sum = countsOf(p.pointPile);
+int pointPointsOf(const PlayerState& p, bool septemberAsSkin, uint32_t sum) {
     int n = countOf(sum, kPoints);
     // The September animal counts as a point card only while it is not counted as skin.
     if (septemberAsSkin && p.pointPile.contains(kSeptemberAnimal)) --n;
@@ -104,11 +103,21 @@ int pointPointsOf(const PlayerState& p, bool septemberAsSkin) {
 
 }  // namespace
 
+void PlayerState::recountPiles() {
+    lightCounts = countsOf(lightPile);
+    pointCounts = countsOf(pointPile);
+    stripCounts = countsOf(stripPile);
+    skinValueSum = 0;
+    for (Code c : skinPile) skinValueSum += info(c).skinPoint;
+}
+
 int lightPoints(const PlayerState& p) { return lightPointsOf(countsOf(p.lightPile)); }
 
 int stripPoints(const PlayerState& p) { return stripPointsOf(countsOf(p.stripPile)); }
 
-int pointPoints(const PlayerState& p, bool septemberAsSkin) { return pointPointsOf(p, septemberAsSkin); }
+int pointPoints(const PlayerState& p, bool septemberAsSkin) {
+    return pointPointsOf(p, septemberAsSkin, countsOf(p.pointPile));
+}
 
 int skinValue(const PlayerState& p) {
     int v = 0;
@@ -117,6 +126,16 @@ int skinValue(const PlayerState& p) {
 }
 
 int skinPoints(const PlayerState& p) { return std::max(0, skinValue(p) - 9); }
+
+namespace {
+// The points from the kept sums (the steps keep them; the checker compares them with the piles).
+int keptPoints(const State& s, int player) {
+    const PlayerState& p = s.player(player);
+    return pointPointsOf(p, s.septemberAsSkin, p.pointCounts) + std::max(0, p.skinValueSum - 9) +
+           stripPointsOf(p.stripCounts) + lightPointsOf(p.lightCounts) + (p.firstTurnPressed ? 3 : 0) +
+           (p.secondTurnPressed ? 5 : 0) + (p.firstTurnTtadak ? 3 : 0) + (p.firstTurnKiss ? 3 : 0);
+}
+}  // namespace
 
 int cardPoints(const PlayerState& p, bool septemberAsSkin) {
     return pointPoints(p, septemberAsSkin) + skinPoints(p) + stripPoints(p) + lightPoints(p) +
@@ -143,6 +162,36 @@ void State::recountDesk() {
 
 namespace {
 
+// The piles' changes, with their kept sums.
+void toLightPile(PlayerState& p, Code c) {
+    p.lightPile.push(c);
+    p.lightCounts += info(c).counts;
+}
+void toPointPile(PlayerState& p, Code c) {
+    p.pointPile.push(c);
+    p.pointCounts += info(c).counts;
+}
+void toStripPile(PlayerState& p, Code c) {
+    p.stripPile.push(c);
+    p.stripCounts += info(c).counts;
+}
+void toSkinPile(PlayerState& p, Code c) {
+    p.skinPile.push(c);
+    p.skinValueSum += info(c).skinPoint;
+}
+Code outOfSkinPile(PlayerState& p, int i) {
+    Code c = p.skinPile[i];
+    p.skinPile.eraseAt(i);
+    p.skinValueSum -= info(c).skinPoint;
+    return c;
+}
+Code outOfPointPile(PlayerState& p, int i) {
+    Code c = p.pointPile[i];
+    p.pointPile.eraseAt(i);
+    p.pointCounts -= info(c).counts;
+    return c;
+}
+
 void putOnDesk(State& s, Code c) {
     s.desk.push(c);
     int m = info(c).month;
@@ -156,8 +205,7 @@ void takeOffDesk(State& s, int index) {
     s.desk.eraseAt(index);
 }
 
-void emit(Events* ev, EventKind kind, int what, int player, Code code = 0, int arg = 0, int order = 0) {
-    if (!ev) return;
+void emitTo(Events* ev, EventKind kind, int what, int player, Code code, int arg, int order) {
     Event e;
     e.kind = kind;
     e.what = uint8_t(what);
@@ -168,9 +216,13 @@ void emit(Events* ev, EventKind kind, int what, int player, Code code = 0, int a
     ev->add(e);
 }
 
-void moved(Events* ev, Move how, int player, Code code, Place from, int fromIndex, Place to, int toIndex,
-           int stack = 0, int order = 0) {
-    if (!ev) return;
+// Nothing is made when nobody keeps the events.
+inline void emit(Events* ev, EventKind kind, int what, int player, Code code = 0, int arg = 0, int order = 0) {
+    if (ev) emitTo(ev, kind, what, player, code, arg, order);
+}
+
+void movedTo(Events* ev, Move how, int player, Code code, Place from, int fromIndex, Place to, int toIndex,
+             int stack, int order) {
     Event e;
     e.kind = EventKind::Move;
     e.what = uint8_t(how);
@@ -183,6 +235,11 @@ void moved(Events* ev, Move how, int player, Code code, Place from, int fromInde
     e.stack = uint8_t(stack);
     e.order = uint8_t(order);
     ev->add(e);
+}
+
+inline void moved(Events* ev, Move how, int player, Code code, Place from, int fromIndex, Place to, int toIndex,
+                  int stack = 0, int order = 0) {
+    if (ev) movedTo(ev, how, player, code, from, fromIndex, to, toIndex, stack, order);
 }
 
 void sound(Events* ev, Sound s, int arg = 0) { emit(ev, EventKind::Sound, int(s), 0, 0, arg); }
@@ -341,7 +398,7 @@ void dealtBonusToLeader(State& s, int deskIndex, Events* ev) {
     Code c = s.desk[deskIndex];
     int n = leader.skinPile.size();
     int slot = findMonthSlot(s, s.stackMonth(c));
-    leader.skinPile.push(c);
+    toSkinPile(leader, c);
     takeOffDesk(s, deskIndex);
     moved(ev, Move::DealtBonus, s.turnPlayer, c, Place::Desk, std::max(slot, 0), Place::SkinPile, n);
     takeFromMonth(s, monthOf(c));
@@ -536,7 +593,7 @@ bool playCard(State& s, int index, Events* ev) {
             drawnFrom = s.stock.size();
             s.openCard = drawn;
         }
-        p.skinPile.push(card);
+        toSkinPile(p, card);
         moved(ev, Move::BonusPlayed, t, card, Place::Hand, index, Place::SkinPile, p.skinPile.size() - 1);
         // A bonus card that never lay on the desk leaves the desk's counts alone.
         bool recorded = month == 13 ? s.doubleBonusOnDesk : s.tripleBonusOnDesk;
@@ -707,7 +764,7 @@ void captureCard(State& s, Code card, int deskIndex, Events* ev) {
     int type = card == kSeptemberAnimal && s.septemberAsSkin ? 3 : info(card).type;
     switch (type) {
     case 1: {
-        p.lightPile.push(card);
+        toLightPile(p, card);
         to = Place::LightPile;
         toIndex = p.lightPile.size() - 1;
         int n = p.lightPile.size();
@@ -718,10 +775,10 @@ void captureCard(State& s, Code card, int deskIndex, Events* ev) {
         break;
     }
     case 2: {
-        p.stripPile.push(card);
+        toStripPile(p, card);
         to = Place::StripPile;
         toIndex = p.stripPile.size() - 1;
-        const uint32_t sets = countsOf(p.stripPile);
+        const uint32_t sets = p.stripCounts;
         const int red = countOf(sets, kRedDays), grass = countOf(sets, kGrassDays), clean = countOf(sets, kCleanDays);
         if (isRedDay(card) && red == 3) announce(ev, t, Announce::RedDay, 0, k);
         else if (isGrassDay(card) && grass == 3) announce(ev, t, Announce::GrassDay, 0, k);
@@ -729,14 +786,14 @@ void captureCard(State& s, Code card, int deskIndex, Events* ev) {
         break;
     }
     case 4: {
-        p.pointPile.push(card);
+        toPointPile(p, card);
         to = Place::PointPile;
         toIndex = p.pointPile.size() - 1;
-        if (isBird(card) && countOf(countsOf(p.pointPile), kBirds) == 3) announce(ev, t, Announce::Bird, 0, k);
+        if (isBird(card) && countOf(p.pointCounts, kBirds) == 3) announce(ev, t, Announce::Bird, 0, k);
         break;
     }
     default:
-        p.skinPile.push(card);
+        toSkinPile(p, card);
         to = Place::SkinPile;
         toIndex = p.skinPile.size() - 1;
         break;
@@ -862,13 +919,12 @@ void takeJunk(State& s, int player, int count, Events* ev) {
     PlayerState& payer = s.player(1 - player);
     int moves = 0;
     auto moveCard = [&](int index) {
-        Code c = payer.skinPile[index];
-        payer.skinPile.eraseAt(index);
-        taker.skinPile.push(c);
+        Code c = outOfSkinPile(payer, index);
+        toSkinPile(taker, c);
         moved(ev, Move::Junk, player, c, Place::SkinPile, index, Place::SkinPile, taker.skinPile.size() - 1, 0,
               ++moves);
     };
-    if (skinValue(payer) < count) {
+    if (payer.skinValueSum < count) {
         while (!payer.skinPile.empty()) moveCard(0);
         return;
     }
@@ -990,7 +1046,7 @@ void checkSeptember(State& s, Events*) {
     if (s.next != Step::September) return;
     s.next = Step::None;
     const PlayerState& p = s.player(s.turnPlayer);
-    if (!p.mumDecided && p.pointPile.contains(kSeptemberAnimal) && skinValue(p) >= 8) {
+    if (!p.mumDecided && p.pointPile.contains(kSeptemberAnimal) && p.skinValueSum >= 8) {
         s.question = Question::September;
         return;
     }
@@ -1005,8 +1061,8 @@ bool answerSeptember(State& s, bool yes, Events* ev) {
     if (yes) {
         int i = p.pointPile.find(kSeptemberAnimal);
         if (i >= 0) {
-            p.pointPile.eraseAt(i);
-            p.skinPile.push(kSeptemberAnimal);
+            outOfPointPile(p, i);
+            toSkinPile(p, kSeptemberAnimal);
             s.septemberAsSkin = true;
             moved(ev, Move::September, s.turnPlayer, kSeptemberAnimal, Place::PointPile, i, Place::SkinPile,
                   p.skinPile.size() - 1);
@@ -1023,7 +1079,7 @@ void goStopTest(State& s, Events* ev) {
     const int t = s.turnPlayer;
     emit(ev, EventKind::TurnSettled, 0, t);
     PlayerState& p = s.player(t);
-    int points = cardPoints(s, t);
+    int points = keptPoints(s, t);
     if (points > p.goThreshold) {
         p.goThreshold = points;
         if (s.bothHandsEmpty()) {

@@ -95,8 +95,16 @@ struct PlayerState {
     int shakeCount = 0;
     bool firstTurnPressed = false, secondTurnPressed = false, firstTurnTtadak = false, firstTurnKiss = false;
 
+    // Kept by the steps as they change the piles (State::recount after editing piles by hand): the
+    // sums of the light, point and strip piles' count words (rules/Cards.h) and the skin pile's junk
+    // value, so that the Go/Stop test counts points without walking the piles.
+    uint32_t lightCounts = 0, pointCounts = 0, stripCounts = 0;
+    int skinValueSum = 0;
+
     // Cards in hand of this month (getMonth: bonus cards 13 and 14, bomb dummies 0).
     int sameMonthCount(int month) const;
+    // The kept sums worked out from the piles again.
+    void recountPiles();
 };
 
 // --- events ---------------------------------------------------------------------------------------
@@ -127,8 +135,9 @@ enum class Happening : uint8_t { Shake, Bomb, Bonus, Kiss, Ppuk, Ttadak, Four, S
 
 // Announcements whose sound (and sign) follow a delay the table chooses: kiss after the turn's last
 // arrival, ppuk ("sanda" and the sign over month `arg`), "pansl" after the captures (four of a month,
-// ttadak), the bird and ribbon sets 0.1 s after the completing card lands; and the Go sign (`arg` =
-// the Go count), whose sound is a Sound event.
+// ttadak; `order` = the next capture number), the bird and ribbon sets and the light signs (`arg` = 3,
+// 4 or 5; their sound is a Sound event at once) 0.1 s after the completing card (capture `order`)
+// lands; and the Go sign (`arg` = the Go count), whose sound is a Sound event.
 enum class Announce : uint8_t { Kiss, Pressed, Pansl, Bird, RedDay, GrassDay, CleanDay, Lights, Go };
 
 // Sounds the table plays at once when the step runs (soundName gives the file's name).
@@ -290,6 +299,13 @@ struct State {
     // the steps; code that edits `desk` itself calls recountDesk afterwards.
     int deskMonthCount(int month) const { return month >= 0 && month < 16 ? deskMonths[std::size_t(month)] : 0; }
     void recountDesk();
+    // Everything the steps keep counted (the desk's months, the players' pile sums) worked out again:
+    // after building or editing a state by hand.
+    void recount() {
+        recountDesk();
+        players[0].recountPiles();
+        players[1].recountPiles();
+    }
     bool bothHandsEmpty() const { return players[0].hand.empty() && players[1].hand.empty(); }
     // The turn player's decision is open (question != None).
     bool waiting() const { return question != Question::None; }

@@ -125,6 +125,20 @@ void checkPiles(const State& s, std::vector<std::string>& out) {
     }
 }
 
+// The sums the steps keep for the piles are the piles' own.
+void checkKeptSums(const State& s, std::vector<std::string>& out) {
+    for (int i = 0; i < 2; ++i) {
+        PlayerState again = s.players[std::size_t(i)];
+        again.recountPiles();
+        const PlayerState& kept = s.players[std::size_t(i)];
+        if (again.lightCounts != kept.lightCounts || again.pointCounts != kept.pointCounts ||
+            again.stripCounts != kept.stripCounts || again.skinValueSum != kept.skinValueSum)
+            report(out, "piles", "player %d: the sums kept (%08X %08X %08X, junk %d) are not the piles' (%08X %08X %08X, junk %d)",
+                   i, kept.lightCounts, kept.pointCounts, kept.stripCounts, kept.skinValueSum, again.lightCounts,
+                   again.pointCounts, again.stripCounts, again.skinValueSum);
+    }
+}
+
 void checkMoney(const State& s, const DealProgress& progress, std::vector<std::string>& out) {
     int64_t sum = int64_t(s.players[0].score) + s.players[1].score;
     if (sum != progress.initialMoney)
@@ -212,6 +226,7 @@ void checkTurn(const State& s, const DealProgress& progress, std::vector<std::st
         checkCards(s, out);
         checkPiles(s, out);
     }
+    checkKeptSums(s, out);
     checkDesk(s, out);
     int played = progress.turns[0] + progress.turns[1];
     int expected = 22 - played - bonusCardsUsed(s);
@@ -232,6 +247,7 @@ void checkMoment(const State& s, const DealProgress& progress, bool dealing, std
         checkCards(s, out);
         checkPiles(s, out);
     }
+    checkKeptSums(s, out);
     if (!dealing) checkDesk(s, out);
     checkMoney(s, progress, out);
 }
@@ -241,6 +257,7 @@ void checkDealEnd(const State& s, int result, const DealProgress& progress, std:
         checkCards(s, out);
         checkPiles(s, out);
     }
+    checkKeptSums(s, out);
     checkMoney(s, progress, out);
     if (s.gameState != 2) report(out, "state", "game state %d after the deal", s.gameState);
 

@@ -21,7 +21,8 @@ struct DealProgress {
 
 // After a turn's captures (the Go/Stop test about to run):
 //  "cards"      every one of the 50 cards lies in exactly one of stock, desk, a hand or a pile;
-//  "piles"      every card of a capture pile is of that pile's kind;
+//  "piles"      every card of a capture pile is of that pile's kind, and the sums the steps keep for
+//               the piles are the piles' own;
 //  "desk"       each occupied slot holds one month's stack with monthDeskCount cards, no month has two
 //               slots, no count or card is left without a slot;
 //  "stock"      the stock holds 22 cards less one per turn played and one per bonus card used so far;

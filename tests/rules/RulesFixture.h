@@ -82,6 +82,7 @@ inline void runUntil(State& s, Seen& seen, Step until = Step::None) {
 // The turn player plays hand card `index`; the steps run until the next decision or the September
 // check's end (the Go/Stop test due).
 inline void playTurn(State& s, int index, Seen& seen) {
+    s.recount();  // the piles may have been filled by hand
     Events ev;
     beginTurn(s, s.turnPlayer, &ev);
     seen.take(ev);

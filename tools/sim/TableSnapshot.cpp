@@ -43,7 +43,6 @@ rules::State snapshot(const GameDesk& d) {
     }
     copyCodes(d.stock, s.stock);
     copyCodes(d.deskCards, s.desk);
-    s.recountDesk();
     for (std::size_t i = 0; i < 15; ++i) {
         s.monthDeskCount[i] = int8_t(d.monthDeskCount[i]);
         s.slotMonth[i] = int8_t(d.slotMonth[i]);
@@ -90,6 +89,7 @@ rules::State snapshot(const GameDesk& d) {
     s.paidAmount = d.paidAmount;
     s.paymentCapped = d.paymentCapped;
     s.question = question(d.pendingQuestion);
+    s.recount();
     return s;
 }
 
