@@ -70,7 +70,6 @@ rules::State GameDesk::rulesState() const {
     }
     copyCodes(stock, s.stock);
     copyCodes(deskCards, s.desk);
-    s.recountDesk();
     for (std::size_t i = 0; i < 15; ++i) {
         s.monthDeskCount[i] = int8_t(monthDeskCount[i]);
         s.slotMonth[i] = int8_t(slotMonth[i]);
@@ -118,6 +117,7 @@ rules::State GameDesk::rulesState() const {
     s.paymentCapped = paymentCapped;
     s.captureK = captureK;
     s.question = coreQuestion(pendingQuestion);
+    s.recount();  // the desk's month counts and the piles' sums the steps keep
     return s;
 }
 
