@@ -308,7 +308,7 @@ void GameDesk::continueDealAfterFlip(float d) {
 
 // --- before the first turn ------------------------------------------------------------------------
 
-// The cards of the first month of which the hand holds four, in hand order; empty when none.
+// The cards the reveal shows: those of the first month of which the hand holds four, in hand order.
 static std::vector<Card*> fourOfAMonth(Player* p) {
     std::vector<Card*> four;
     for (Card* c : p->hand) {
@@ -323,13 +323,15 @@ static std::vector<Card*> fourOfAMonth(Player* p) {
 
 void GameDesk::start() {
     if (players.size() < 2) return;
-    rules::startChecks(core, nullptr);
-    // Four of a month in a hand ends the deal at once; the human's hand is looked at first.
-    for (int who : {1, 0}) {
-        std::vector<Card*> four = fourOfAMonth(players[who]);
-        if (four.empty()) continue;
+    // The rules' start checks: four of a month in a hand (the human's looked at first) ends the deal
+    // at once; four of a month on the desk voids it, dealt again by the same leader; else the first turn.
+    coreEvents.clear();
+    rules::startChecks(core, &coreEvents);
+    if (core.next == rules::Step::Finish) {
+        const int result = core.pendingResult;
+        std::vector<Card*> four = fourOfAMonth(players[result == 3 ? 1 : 0]);
         if (showCardPanel) {
-            for (std::size_t i = 0; i < 4; ++i) {
+            for (std::size_t i = 0; i < 4 && i < four.size(); ++i) {
                 Card* shown = showCardPanel->revealedCards[i];
                 if (!shown) continue;
                 shown->id = four[i]->id;
@@ -341,29 +343,21 @@ void GameDesk::start() {
             c->update();
             c->showCard();
         }
-        fourOfMonthEnd = true;
-        playSound("shake");
+        fourOfMonthEnd = core.fourOfMonthEnd;
+        playCoreSounds();  // "shake"
+        coreEvents.clear();
         if (showCardPanel) {
             showCardPanel->setMode(4);
             showCardPanel->show();
         }
-        int result = who == 1 ? 3 : -3;
         after(3.0f, [this, result] { gameOver(this, result); });
         return;
     }
-
-    // Four cards of one month on the desk: the deal is void and dealt again by the same leader.
-    for (std::size_t i = 0; i < deskCards.size(); ++i) {
-        int month = deskCards[i]->getMonth();
-        int later = 0;
-        for (std::size_t j = i + 1; j < deskCards.size(); ++j)
-            if (deskCards[j]->getMonth() == month) ++later;
-        if (later >= 3) {
-            if (observer) observer->onRedeal();
-            after(1.0f, [this] { gameBegin(); });
-            return;
-        }
+    coreEvents.clear();
+    if (core.next == rules::Step::Redeal) {
+        if (observer) observer->onRedeal();
+        after(1.0f, [this] { gameBegin(); });
+        return;
     }
-
     playerActive(turnPlayer);
 }
