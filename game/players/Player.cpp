@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "cards/Card.h"
+#include "rules/GameState.h"
 
 using namespace engine;
 
@@ -82,64 +83,47 @@ int Player::getGrassDayCount() const { return countIn(stripPile, [](Card* c) { r
 int Player::getCleanDayCount() const { return countIn(stripPile, [](Card* c) { return c->isCleanDay(); }); }
 int Player::getBirdCount() const { return countIn(pointPile, [](Card* c) { return c->isBird(); }); }
 
+// --- points: the rules' count (rules::cardPoints and its parts) of this player's piles --------------
+
+namespace {
+
+template <int N>
+void copyCodes(const RefList<Card>& from, rules::CardList<N>& to) {
+    for (Card* c : from) to.push(rules::Code(c->id & 0xFF));
+}
+
+// The September animal counts as skin when its card was counted so (the September question).
+bool septemberAsSkin(const Player& p) {
+    for (const RefList<Card>* pile : {&p.pointPile, &p.skinPile})
+        for (Card* c : *pile)
+            if (c->isMumTenPoint()) return c->asSkin;
+    return false;
+}
+
+}  // namespace
+
+rules::PlayerState Player::rulesPiles() const {
+    rules::PlayerState s;
+    copyCodes(lightPile, s.lightPile);
+    copyCodes(pointPile, s.pointPile);
+    copyCodes(stripPile, s.stripPile);
+    copyCodes(skinPile, s.skinPile);
+    s.firstTurnPressed = firstTurnPressed;
+    s.secondTurnPressed = secondTurnPressed;
+    s.firstTurnTtadak = firstTurnTtadak;
+    s.firstTurnKiss = firstTurnKiss;
+    return s;
+}
+
 // Three lights 3 (2 with the rain light), four 5, five 15.
-int Player::getLightPoints() const {
-    int n = 0;
-    bool rain = false;
-    for (Card* c : lightPile) {
-        if (c->isLight()) ++n;
-        if (c->isRainLight()) rain = true;
-    }
-    switch (n) {
-    case 3: return rain ? 2 : 3;
-    case 4: return 5;
-    case 5: return 15;
-    default: return 0;
-    }
-}
-
+int Player::getLightPoints() const { return rules::lightPoints(rulesPiles()); }
 // One point from the fifth strip on, each further strip one more; 3 for each complete ribbon set.
-int Player::getStripPoints() const {
-    int n = 0, clean = 0, grass = 0, red = 0;
-    for (Card* c : stripPile) {
-        if (c->isStrip()) ++n;
-        if (c->isCleanDay()) ++clean;
-        if (c->isGrassDay()) ++grass;
-        if (c->isRedDay()) ++red;
-    }
-    int points = n >= 5 ? n - 4 : 0;
-    if (clean >= 3) points += 3;
-    if (grass >= 3) points += 3;
-    if (red >= 3) points += 3;
-    return points;
-}
-
+int Player::getStripPoints() const { return rules::stripPoints(rulesPiles()); }
 // Five for the three birds; one point from the fifth point card on, each further one more.
-int Player::getPointPoints() const {
-    int n = 0, birds = 0;
-    for (Card* c : pointPile) {
-        if (c->isPoint()) ++n;
-        if (c->isBird()) ++birds;
-    }
-    return (birds == 3 ? 5 : 0) + std::max(0, n - 4);
-}
-
+int Player::getPointPoints() const { return rules::pointPoints(rulesPiles(), septemberAsSkin(*this)); }
 // A junk value of ten makes one point, each further unit one more.
-int Player::getSkinPoints() const { return std::max(0, getAllSkinPoints() - 9); }
-
-int Player::getAllSkinPoints() const {
-    int v = 0;
-    for (Card* c : skinPile) v += c->GetSkinPoint();
-    return v;
-}
-
-int Player::getCardPoints() const {
-    int points = getPointPoints() + getSkinPoints() + getStripPoints() + getLightPoints();
-    if (firstTurnPressed) points += 3;
-    if (secondTurnPressed) points += 5;
-    if (firstTurnTtadak) points += 3;
-    if (firstTurnKiss) points += 3;
-    return points;
-}
+int Player::getSkinPoints() const { return rules::skinPoints(rulesPiles()); }
+int Player::getAllSkinPoints() const { return rules::skinValue(rulesPiles()); }
+int Player::getCardPoints() const { return rules::cardPoints(rulesPiles(), septemberAsSkin(*this)); }
 
 void Player::earn(int amount) { score += amount; }

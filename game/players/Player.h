@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "cards/Card.h"
+#include "rules/GameState.h"
 #include "engine/engine.h"
 
 // Where a player's cards lie on the table and what a tap on a hand card does, handed over once by the
@@ -51,6 +52,8 @@ public:
     int getAllSkinPoints() const;
     int getCardPoints() const;
     void earn(int amount);
+    // The piles and first-turn bonuses as the rules' player state (what the points are asked of).
+    rules::PlayerState rulesPiles() const;
 
     // --- pile layout ---
     void cardClick(Card* card) override;
