@@ -87,31 +87,30 @@ int Player::getBirdCount() const { return countIn(pointPile, [](Card* c) { retur
 
 namespace {
 
+// Copies the pile's codes; `asSkin` learns the September animal's flag when its card is there (it
+// counts as skin when its card was counted so, by the September question).
 template <int N>
-void copyCodes(const RefList<Card>& from, rules::CardList<N>& to) {
-    for (Card* c : from) to.push(rules::Code(c->id & 0xFF));
-}
-
-// The September animal counts as skin when its card was counted so (the September question).
-bool septemberAsSkin(const Player& p) {
-    for (const RefList<Card>* pile : {&p.pointPile, &p.skinPile})
-        for (Card* c : *pile)
-            if (c->isMumTenPoint()) return c->asSkin;
-    return false;
+void copyCodes(const RefList<Card>& from, rules::CardList<N>& to, bool* asSkin = nullptr) {
+    for (Card* c : from) {
+        to.push(rules::Code(c->id & 0xFF));
+        if (asSkin && c->isMumTenPoint()) *asSkin = c->asSkin;
+    }
 }
 
 }  // namespace
 
-rules::PlayerState Player::rulesPiles() const {
+rules::PlayerState Player::rulesPiles(bool* septemberAsSkin) const {
     rules::PlayerState s;
+    bool asSkin = false;
     copyCodes(lightPile, s.lightPile);
-    copyCodes(pointPile, s.pointPile);
+    copyCodes(pointPile, s.pointPile, &asSkin);
     copyCodes(stripPile, s.stripPile);
-    copyCodes(skinPile, s.skinPile);
+    copyCodes(skinPile, s.skinPile, &asSkin);
     s.firstTurnPressed = firstTurnPressed;
     s.secondTurnPressed = secondTurnPressed;
     s.firstTurnTtadak = firstTurnTtadak;
     s.firstTurnKiss = firstTurnKiss;
+    if (septemberAsSkin) *septemberAsSkin = asSkin;
     return s;
 }
 
@@ -120,10 +119,18 @@ int Player::getLightPoints() const { return rules::lightPoints(rulesPiles()); }
 // One point from the fifth strip on, each further strip one more; 3 for each complete ribbon set.
 int Player::getStripPoints() const { return rules::stripPoints(rulesPiles()); }
 // Five for the three birds; one point from the fifth point card on, each further one more.
-int Player::getPointPoints() const { return rules::pointPoints(rulesPiles(), septemberAsSkin(*this)); }
+int Player::getPointPoints() const {
+    bool asSkin = false;
+    const rules::PlayerState s = rulesPiles(&asSkin);
+    return rules::pointPoints(s, asSkin);
+}
 // A junk value of ten makes one point, each further unit one more.
 int Player::getSkinPoints() const { return rules::skinPoints(rulesPiles()); }
 int Player::getAllSkinPoints() const { return rules::skinValue(rulesPiles()); }
-int Player::getCardPoints() const { return rules::cardPoints(rulesPiles(), septemberAsSkin(*this)); }
+int Player::getCardPoints() const {
+    bool asSkin = false;
+    const rules::PlayerState s = rulesPiles(&asSkin);
+    return rules::cardPoints(s, asSkin);
+}
 
 void Player::earn(int amount) { score += amount; }

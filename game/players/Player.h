@@ -52,8 +52,9 @@ public:
     int getAllSkinPoints() const;
     int getCardPoints() const;
     void earn(int amount);
-    // The piles and first-turn bonuses as the rules' player state (what the points are asked of).
-    rules::PlayerState rulesPiles() const;
+    // The piles and first-turn bonuses as the rules' player state (what the points are asked of);
+    // `septemberAsSkin`, when given, learns whether the September animal counts as skin.
+    rules::PlayerState rulesPiles(bool* septemberAsSkin = nullptr) const;
 
     // --- pile layout ---
     void cardClick(Card* card) override;
