@@ -126,7 +126,12 @@ int Player::getPointPoints() const {
 }
 // A junk value of ten makes one point, each further unit one more.
 int Player::getSkinPoints() const { return rules::skinPoints(rulesPiles()); }
-int Player::getAllSkinPoints() const { return rules::skinValue(rulesPiles()); }
+// The pile's junk value: each card's (Card::GetSkinPoint, the rules' value of its code).
+int Player::getAllSkinPoints() const {
+    int v = 0;
+    for (Card* c : skinPile) v += c->GetSkinPoint();
+    return v;
+}
 int Player::getCardPoints() const {
     bool asSkin = false;
     const rules::PlayerState s = rulesPiles(&asSkin);
