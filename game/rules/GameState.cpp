@@ -1257,4 +1257,8 @@ int classicCardIndex(const State& s, int player) {
     return p.hand.size() - 1;
 }
 
+void takeJunkOwed(State& s, int player, int count, Events* ev) {
+    if (player == 0 || player == 1) takeJunk(s, player, count, ev);
+}
+
 }  // namespace rules

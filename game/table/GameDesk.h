@@ -332,7 +332,7 @@ private:
     void showResolution();
     // Junk from the opponent's skin pile: one card's move; the rules' Junk moves shown.
     void moveJunk(int player, Card* card, bool high, float delay, int& moved, float& result);
-    float showJunk(int player, int count, float delay);
+    float showJunk(int player, int count, float delay, const rules::Events& moves);
     void notifyEvent(const char* event);
     // The computer's answers to the rules' questions of its turn, as the table gives them inline: the
     // earlier desk card of a choice.

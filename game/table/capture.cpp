@@ -178,7 +178,7 @@ void GameDesk::showResolution() {
     }
     // On the last turn of the deal nothing is taken from the opponent, whatever was owed.
     if (!players.at(0)->hand.empty() || !players.at(1)->hand.empty())
-        captureT += showJunk(turnPlayer, skinToTake, captureT);
+        captureT += showJunk(turnPlayer, skinToTake, captureT, coreEvents);
     coreEvents.clear();
     int p = turnPlayer;
     after(captureT + 0.02f, [this, p] {
@@ -188,13 +188,6 @@ void GameDesk::showResolution() {
 }
 
 // --- junk taken from the opponent -----------------------------------------------------------------
-
-// The card nearest the end of the pile whose junk value is `value`, or null.
-static Card* lastOfValue(const RefList<Card>& pile, int value) {
-    for (std::size_t i = pile.size(); i-- > 0;)
-        if (pile[i]->GetSkinPoint() == value) return pile[i];
-    return nullptr;
-}
 
 // One junk card from the opponent's skin pile to `player`'s, the m-th of the payment (`moved`, counted
 // here): it flies 0.08 s after the previous one, drawn above the pile (higher still for triple junk,
@@ -215,14 +208,15 @@ void GameDesk::moveJunk(int player, Card* card, bool high, float delay, int& mov
     if (observer) observer->onJunkTaken(player, card);
 }
 
-// The junk owed as the rules took it (the Junk moves of the resolution's events).
-float GameDesk::showJunk(int player, int count, float delay) {
+// The junk owed as the rules take it: the Junk moves among `moves`, 0.08 s apart after `delay`; the
+// opponent's pile closes up after the last arrival. Returns the time of that arrival after `delay`.
+float GameDesk::showJunk(int player, int count, float delay, const rules::Events& moves) {
     if (count <= 0) return 0;
     Player* payer = players.at(1 - player);
     const bool all = payer->getAllSkinPoints() < count;  // the whole pile goes
     float result = 0;
     int moved = 0;
-    for (const rules::Event& e : coreEvents)
+    for (const rules::Event& e : moves)
         if (e.kind == rules::EventKind::Move && e.move() == rules::Move::Junk)
             if (Card* c = cardOf[e.code]) moveJunk(player, c, all || c->GetSkinPoint() == 3, delay, moved, result);
     after(delay + result, [payer] {
@@ -232,41 +226,13 @@ float GameDesk::showJunk(int player, int count, float delay) {
     return result;
 }
 
-// The junk owed, chosen here by the same rule (asked directly, outside a resolution).
+// Asked outside a resolution: the rules choose the cards on the table as it stands.
 float GameDesk::getEnemySkin(int player, int count, float delay) {
-    if (count <= 0) return 0;
-    Player* payer = players.at(1 - player);
-    float result = 0;
-    int moved = 0;
-    auto moveCard = [&](Card* card, bool high) { moveJunk(player, card, high, delay, moved, result); };
-
-    if (payer->getAllSkinPoints() < count) {
-        while (!payer->skinPile.empty()) moveCard(payer->skinPile.front(), true);
-    } else {
-        // Counted once, before anything moves; the counts are not updated while cards move.
-        int triples = 0, doubles = 0, singles = 0;
-        for (Card* c : payer->skinPile) {
-            int v = c->GetSkinPoint();
-            if (v == 3) ++triples;
-            else if (v == 2) ++doubles;
-            else if (v == 1) ++singles;
-        }
-        int r = count;
-        while (r > 0) {
-            int value;
-            if (r >= 4 && triples >= 1) value = 3;
-            else if ((r > 2 && doubles > 0) || (r == 1 && doubles > 0 && singles == 0)) value = 2;
-            else value = 1;
-            r -= value;
-            // A value no longer in the pile pays nothing; the debt still shrinks.
-            if (Card* c = lastOfValue(payer->skinPile, value)) moveCard(c, value == 3);
-        }
-    }
-    after(delay + result, [payer] {
-        payer->adjustSkinCard();
-        payer->reorderSkinCard();
-    });
-    return result;
+    if (count <= 0 || player < 0 || player > 1 || players.size() < 2) return 0;
+    rules::State s = rulesState();
+    rules::Events moves;
+    rules::takeJunkOwed(s, player, count, &moves);
+    return showJunk(player, count, delay, moves);
 }
 
 // --- announcements --------------------------------------------------------------------------------
