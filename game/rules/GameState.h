@@ -428,5 +428,9 @@ inline bool classicGo(const State& s) { return cardPoints(s, 1) <= 4; }
 // whole pile when it is worth less; else triple, double and single junk by what is left owed), applied
 // to `s` with its Junk moves (for a table asked to take junk outside a resolution).
 void takeJunkOwed(State& s, int player, int count, Events* ev);
+// The combination `card` completes as it joins the pile of its kind in `p` (it is already there), as a
+// capture announces it: three to five lights (`count` the lights), a ribbon set, the three birds; false
+// when it completes none (for a table handed a captured card outside a resolution).
+bool completedBy(const PlayerState& p, Code card, bool septemberAsSkin, Announce& what, int& count);
 
 }  // namespace rules

@@ -18,27 +18,17 @@ using namespace engine;
 
 // --- routing a captured card ----------------------------------------------------------------------
 
-// A card captured outside the rules' resolution (asked directly): it announces what it completes by
-// the pile's counts. In a resolution the rules' events name the combination (showResolution).
+// A card captured outside the rules' resolution (asked directly): the rules say what it completes in
+// the player's piles (rules::completedBy). In a resolution their events name it (showResolution).
 float GameDesk::playerGetCard(int player, Card* card, float delay) {
     Player* p = players.at(player);
     float arrival = routeToPile(player, card, delay);
-    switch (card->getType()) {
-    case 1: {
-        int n = int(p->lightPile.size());
-        if (n >= 3 && n <= 5) guang(player, n, arrival + 0.1f);
-        break;
-    }
-    case 2:
-        if (card->isRedDay() && p->getRedDayCount() == 3) hongDan(player, arrival + 0.1f);
-        else if (card->isGrassDay() && p->getGrassDayCount() == 3) caoDan(player, arrival + 0.1f);
-        else if (card->isCleanDay() && p->getCleanDayCount() == 3) qingDan(player, arrival + 0.1f);
-        break;
-    case 4:
-        if (card->isBird() && p->getBirdCount() == 3) bird(player, arrival + 0.1f);
-        break;
-    default: break;
-    }
+    bool asSkin = false;
+    const rules::PlayerState piles = p->rulesPiles(&asSkin);
+    rules::Announce what;
+    int count = 0;
+    if (rules::completedBy(piles, rules::Code(card->id & 0xFF), asSkin, what, count))
+        announceCombination(player, what, count, arrival + 0.1f);
     return arrival;
 }
 
