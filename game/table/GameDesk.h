@@ -6,10 +6,10 @@
 // the deal (`core`) beside its cards and, at the moments its timed call-backs run, calls the core's
 // step for that moment. The deal, the flip, a played hand card, capture resolution, the payment, the
 // computer's card and answers, the hints, the combinations completed by captures, the September
-// question and the Go/Stop test are shown from the core's answers and events (a card handed to
-// playerGetCard directly still announces by its pile's counts). Its cards and counters mirror the core
-// after every turn (the simulator checks that). A step asked from outside the table's own call-backs
-// (a tap, a test) takes the table as it stands.
+// question and the Go/Stop test are shown from the core's answers and events; what is asked directly
+// (getEnemySkin, playerGetCard) is asked of the core too. Its cards and counters mirror the core after
+// every turn (the simulator checks that). A step asked from outside the table's own call-backs (a tap,
+// a test) takes the table as it stands.
 //
 // The operations are split by group into these sources:
 //   GameDesk.cpp  creation, destruction, the table as the rules' state, random source, observer
