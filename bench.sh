@@ -7,6 +7,8 @@
 #   the software renderer, at 621x1104 and 1242x2208; and, in a window under Xvfb, the time from process
 #   start to the first frame on screen and to the title face answering taps, the peak resident memory
 #   over a whole autoplayed deal, and the CPU used while the game waits for the human's tap; and the
+#   strong computer's strength against the classic computer and the scripted human (money per deal with
+#   its interval, share of deals won) and its time per decision on one core; and the
 #   browser build in Debian's headless chromium: bytes over the wire up to the title face answering
 #   taps (English and Japanese pages), navigation to the first frame, frame CPU over an autoplayed deal.
 #
@@ -53,7 +55,7 @@ BUILD=${GOSTOP_BENCH_BUILD:-$ROOT/build/bench}
 OUT=$BUILD/bench-results
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGOSTOP_TESTS=OFF -DGOSTOP_BENCH=ON >/dev/null
 built=()
-for target in gostop_bench gostop-sim gostop-rules-deals gostop; do
+for target in gostop_bench gostop-sim gostop-rules-deals gostop gostop-strength; do
   if cmake --build "$BUILD" -j "$(nproc)" --target "$target" >"$BUILD/build-$target.log" 2>&1; then
     built+=("$target")
   else
@@ -65,6 +67,7 @@ mkdir -p "$OUT"
 
 if [ $quick -eq 1 ]; then simDeals=1000; simRuns=2; startRuns=3; minTime=0.5; coreDeals=50000; countDeals=2000
 else simDeals=5000; simRuns=5; startRuns=10; minTime=3; coreDeals=300000; countDeals=10000; fi
+if [ $quick -eq 1 ]; then strongDeals=2000; timingDeals=60; else strongDeals=10000; timingDeals=300; fi
 
 # The table's instructions per deal on main at 088c979, before the rules moved into their own core
 # (gostop-sim --fast, 1242x2208, seed 1, deals 21 to 120); the table may take at most 5 % more.
@@ -89,7 +92,7 @@ per_deal() {
 # Results: one "name|value|budget|verdict" line each, printed as a table at the end.
 results=()
 add() { results+=("$1|$2|$3|$4"); }
-verdict() { awk -v v="$1" -v b="$2" -v op="$3" 'BEGIN { if (v == "") print "n/a"; else if ((op == "<=" && v + 0 <= b + 0) || (op == ">=" && v + 0 >= b + 0)) print "ok"; else print "OVER"; }'; }
+verdict() { awk -v v="$1" -v b="$2" -v op="$3" 'BEGIN { if (v == "") print "n/a"; else if ((op == "<=" && v + 0 <= b + 0) || (op == ">=" && v + 0 >= b + 0) || (op == ">" && v + 0 > b + 0)) print "ok"; else print "OVER"; }'; }
 median() { sort -n | awk '{ a[NR] = $1 } END { if (NR == 0) print ""; else if (NR % 2) print a[(NR + 1) / 2]; else print (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
 
 # --- headless deals and offscreen frames (Google Benchmark) ----------------------------------------
@@ -147,6 +150,24 @@ fi
 if have gostop-rules-deals; then
 v=$(per_deal "$countDeals" $(( countDeals * 2 )) "$BUILD/gostop-rules-deals" DEALS)
 add "instructions per deal, rules core's deal loop (callgrind)" "$v" "-" ""
+fi
+
+# --- the strong computer ---------------------------------------------------------------------------
+# Independent seeded sessions of deals on the rules core, on all cores, the seats swapped from session
+# to session; the interval comes from the session means (the deals of a session are not independent).
+if have gostop-strength; then
+  echo "== the strong computer (gostop-strength, $strongDeals deals a side) =="
+  "$BUILD/gostop-strength" --deals "$strongDeals" --timing-deals "$timingDeals" --json | tee "$OUT/strong-classic.json"
+  "$BUILD/gostop-strength" --deals "$strongDeals" --timing-deals 0 --opponent scripted --json | tee "$OUT/strong-scripted.json"
+  sj() { jq -r ".$2" "$OUT/strong-$1.json"; }
+  n=$(sj classic deals)
+  v=$(sj classic mean); add "strong vs classic, money per deal ($n deals, rules core)" "$v" ">= 200" "$(verdict "$v" 200 ">=")"
+  v=$(sj classic low); add "strong vs classic, lower end of the 95 % interval (high $(sj classic high))" "$v" "> 150" "$(verdict "$v" 150 ">")"
+  v=$(sj classic win_rate); add "strong vs classic, % of deals won" "$v" ">= 68" "$(verdict "$v" 68 ">=")"
+  v=$(sj scripted mean); add "strong vs scripted human, money per deal (95 %: $(sj scripted low) .. $(sj scripted high))" "$v" "-" "reported"
+  v=$(sj scripted win_rate); add "strong vs scripted human, % of deals won" "$v" "-" "reported"
+  v=$(sj classic median_ms); add "strong computer, ms per decision on one core, median ($(sj classic decisions) decisions)" "$v" "<= 5" "$(verdict "$v" 5 "<=")"
+  v=$(sj classic p99_ms); add "strong computer, ms per decision, 99th percentile (worst $(sj classic max_ms))" "$v" "<= 20" "$(verdict "$v" 20 "<=")"
 fi
 
 # --- the window under Xvfb -------------------------------------------------------------------------

@@ -111,7 +111,11 @@ int runDesktop(const std::string& programPath, const std::vector<std::string>& a
     setLogEnabled(logEnv && *logEnv && std::string(logEnv) != "0");
     GameApp app;
     app.setCurrentLanguage(o.language ? *o.language : languageFromEnvironment());
-    if (o.seed) app.randomSource = seededRandom(*o.seed);
+    if (o.seed) {
+        app.randomSource = seededRandom(*o.seed);
+        app.thinkingSeed = thinkingSeedFor(*o.seed);
+    }
+    app.levelChoice = o.level;
 
     // A screenshot never touches the player's own totals unless a folder is asked for.
     std::string tempData;

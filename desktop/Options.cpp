@@ -60,14 +60,16 @@ std::string usage() {
            "  --speed X           game speed, 0.25 to 8 (default 1)\n"
            "  --seed N            deal from a seeded source, to replay the same deals\n"
            "  --autoplay          the computer plays your side too, deal after deal (a demo)\n"
+           "  --level LEVEL       the computer's level, classic or strong (kept for later launches)\n"
            "  --screenshot FILE   render offscreen at the time given by --at to a PNG and exit\n"
            "  --at SECONDS        the game time of the screenshot\n"
            "  --fullscreen        start in full screen (F11 toggles)\n"
            "  --software          use the software renderer\n"
            "  --help, --version\n"
            "Keys: 1-9 and 0 play your cards, Left/Right (or 1/2) choose a card, G/S Go and Stop,\n"
-           "Y/N the September question, Enter play again, Escape close, F11 full screen, Ctrl+Q quit;\n"
-           "the rules scroll by wheel, Up/Down, Page Up/Page Down, Space/Shift+Space and Home/End.\n";
+           "Y/N the September question, L the title's level button, Enter play again, Escape close,\n"
+           "F11 full screen, Ctrl+Q quit; the rules scroll by wheel, Up/Down, Page Up/Page Down,\n"
+           "Space/Shift+Space and Home/End.\n";
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args) {
@@ -121,6 +123,10 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             uint64_t s = 0;
             if (!parseU64(v, s)) r.error = "--seed wants a whole number, not '" + v + "'";
             else o.seed = s;
+        } else if (a == "--level") {
+            if (!need(i, a, v)) break;
+            if (auto level = parseLevel(v)) o.level = *level;
+            else r.error = "--level wants classic or strong, not '" + v + "'";
         } else if (a == "--screenshot") {
             if (!need(i, a, v)) break;
             if (v.empty()) r.error = "--screenshot wants a file name";

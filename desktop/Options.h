@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Application.h"
+#include "table/ComputerLevel.h"
 
 namespace desktop {
 
@@ -16,6 +17,7 @@ struct Options {
     double speed = 1.0;                            // --speed X
     std::optional<uint64_t> seed;                  // --seed N
     bool autoplay = false;                         // --autoplay
+    std::optional<ComputerLevel> level;            // --level classic|strong
     std::string screenshot;                        // --screenshot FILE
     std::optional<double> at;                      // --at SECONDS
     bool fullscreen = false;                       // --fullscreen

@@ -76,7 +76,10 @@ EMSCRIPTEN_KEEPALIVE int gostop_start(int width, int height, int language, doubl
     else std::fprintf(stderr, "gostop: the font table %s cannot be read; text uses the system's fonts\n", fontTable);
     app = std::make_unique<GameApp>();
     app->setCurrentLanguage(LanguageType(language));
-    if (seed >= 0) app->randomSource = seededRandom(uint64_t(seed));
+    if (seed >= 0) {
+        app->randomSource = seededRandom(uint64_t(seed));
+        app->thinkingSeed = thinkingSeedFor(uint64_t(seed));  // the strong computer's own stream
+    }
     app->setSettingsFolder(dataDir);
     autoplay = (flags & 1) != 0;
     platform = std::make_unique<web::Platform>(Size(float(width), float(height)), "/res");
@@ -111,7 +114,7 @@ EMSCRIPTEN_KEEPALIVE void gostop_hidden(int hidden) { if (platform) platform->se
 
 // A desktop key, as the desktop takes it: the rules' scrolling keys ("Up", "Down", "PageUp",
 // "PageDown", "Space", "Home", "End"; also held down), then once per press the game's keys ("1".."9",
-// "0", "Left", "Right", "G", "S", "Y", "N", "Return", "Escape"). 1 when the key was used.
+// "0", "Left", "Right", "G", "S", "Y", "N", "L", "Return", "Escape"). 1 when the key was used.
 EMSCRIPTEN_KEEPALIVE int gostop_key(const char* key, int shift, int repeat) {
     if (!platform) return 0;
     if (ui::scrollHelpForKey(GameApp::desk(), key, shift != 0)) return 1;

@@ -14,6 +14,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import cards  # noqa: E402
+import level  # noqa: E402
 import scenes  # noqa: E402
 import signs  # noqa: E402
 import ui  # noqa: E402
@@ -112,6 +113,7 @@ def image_jobs():
         ('help_frame.png', (1, 1), False, ui.help_frame),
         ('flash_bk.png', (1, 1), True, scenes.flash_bk),
     ]
+    jobs += level.image_jobs(LANGS)
     return jobs
 
 

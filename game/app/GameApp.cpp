@@ -78,6 +78,7 @@ bool GameApp::applicationDidFinishLaunching() {
     }
     int language = languageSetting(getCurrentLanguage());
     getSettings()->setIntegerForKey("language", language);
+    if (levelChoice) getSettings()->setIntegerForKey(kLevelKey, levelSetting(*levelChoice));
     // Han characters take the shapes of the interface language's own script.
     FontSystem::instance().setFallbackLanguage(language == 2 ? "zh-tw" : language == 3 ? "ja" : "zh-cn");
     director->setDisplayStats(false);

@@ -4,7 +4,11 @@
 // table hands its leaves what they need.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "engine/engine.h"
+#include "table/ComputerLevel.h"
 #include "util/Random.h"
 
 class MainScene;
@@ -38,4 +42,10 @@ public:
     MainScene* mainScene = nullptr;
     // The random source handed to the table when the main scene builds it; the system's generator by default.
     RandomSource randomSource;
+    // A level chosen for this launch (the desktop's --level): stored at launch under "level", as the
+    // title face's level button stores it, before the table reads it.
+    std::optional<ComputerLevel> levelChoice;
+    // The seed of the strong computer's own random stream, derived from the run's seed; without it the
+    // stream is unseeded. Never the shuffle's source.
+    std::optional<uint64_t> thinkingSeed;
 };

@@ -12,6 +12,11 @@ bool MainScene::init() {
     GameApp* app = GameApp::getInstance();
     auto desk = GameDesk::create(app ? app->randomSource : RandomSource());
     if (!desk) return false;
+    // Read when the strong computer is first made (a test or tool may set it after launch).
+    desk->thinkingSeedOf = [] {
+        GameApp* running = GameApp::getInstance();
+        return running ? running->thinkingSeed : std::optional<uint64_t>();
+    };
     gameDesk = desk.get();
     addChild(desk);
     return true;

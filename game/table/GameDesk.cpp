@@ -11,6 +11,7 @@
 #include "panels/ShowCardPanel.h"
 #include "panels/UsePiPanel.h"
 #include "players/Player.h"
+#include "strong/StrongSeat.h"
 #include "widgets/Number.h"
 #include "widgets/SoundButton.h"
 
@@ -26,7 +27,7 @@ RefPtr<GameDesk> GameDesk::create(RandomSource source) {
 GameDesk::GameDesk() : random(systemRandom()) {}
 
 // The lists release the cards, the players and the dummy cards; the layers (with the panels, signs
-// and number displays) go with the node's children.
+// and number displays) go with the node's children. The strong computer's thinking is waited for.
 GameDesk::~GameDesk() = default;
 
 // --- the table as the rules' state -----------------------------------------------------------------
@@ -47,17 +48,6 @@ bool sameCodes(const RefList<Card>& cards, const rules::CardList<N>& codes) {
     return true;
 }
 
-
-rules::Question coreQuestion(GameDesk::Question q) {
-    switch (q) {
-    case GameDesk::Question::None: return rules::Question::None;
-    case GameDesk::Question::OutChoice: return rules::Question::OutChoice;
-    case GameDesk::Question::OpenChoice: return rules::Question::OpenChoice;
-    case GameDesk::Question::September: return rules::Question::September;
-    case GameDesk::Question::GoStop: return rules::Question::GoStop;
-    }
-    return rules::Question::None;
-}
 
 }  // namespace
 
@@ -106,7 +96,6 @@ rules::State GameDesk::rulesState() const {
     s.doubleBonusMonth = int8_t(doubleBonusMonth);
     s.tripleBonusMonth = int8_t(tripleBonusMonth);
     s.bonusDealtCount = bonusDealtCount;
-    s.skinToTake = skinToTake;
     s.baseScore = baseScore;
     s.doubleCount = doubleCount;
     s.meoungDda = meoungDda;
@@ -115,8 +104,12 @@ rules::State GameDesk::rulesState() const {
     s.goBak = goBak;
     s.paidAmount = paidAmount;
     s.paymentCapped = paymentCapped;
-    s.captureK = captureK;
-    s.question = coreQuestion(pendingQuestion);
+    // As when a hand card is asked for: nothing owed or numbered yet in this turn.
+    s.skinToTake = 0;
+    s.captureK = 1;
+    s.bombDummiesFor = -1;
+    s.next = rules::Step::None;
+    s.question = rules::Question::Card;
     s.recount();  // the desk's month counts and the piles' sums the steps keep
     return s;
 }

@@ -21,7 +21,8 @@
 //                 pressed, kiss
 //   combos.cpp    combinations, the September animal, Go and Stop
 //   payment.cpp   gameFinish, updateNumbers, the saved totals, the one-time import, advertisements
-//   computer.cpp  the computer's choice of card
+//   computer.cpp  the computer's choice of card; the strong level (its thinking, its answers, the
+//                 table's deal as the rules core holds it)
 //   layout.cpp    positions, flights, drawing order, bomb dummies, the title-to-table flip
 //   scene.cpp     building the screen (title face and playing face), the buttons, playSound
 //
@@ -30,13 +31,22 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cards/TouchGate.h"
 #include "engine/engine.h"
 #include "rules/GameState.h"
+#include "table/ComputerLevel.h"
 #include "util/Random.h"
+#include "util/Thinker.h"
+
+namespace strong {
+class StrongSeat;
+}
 
 class Card;
 class Player;
@@ -94,9 +104,11 @@ public:
     // The gate of the human's touches on cards and the sound switch: a deal in play, the human's turn,
     // no card in flight.
     bool humanMayTouch() const override { return !touchLocked && gameState == 1 && turnPlayer == 1; }
-    // The table's game as the rules core's plain state: the codes of its card objects, the desk
-    // bookkeeping, both players' hands, piles and counters, the deal's flags and the last payment.
-    // The rules the table asks (the payment, the computer's card, the hints) are asked of it.
+    // The table's game as the rules core's plain state, as at a moment the turn player is asked for a
+    // hand card (at the start of a turn, or again after a bonus card): the codes of its card objects,
+    // the desk bookkeeping, both players' hands, piles and counters, the deal's flags and the last
+    // payment. Asked when the table was set up from outside its own steps (a tap, a test, the payment,
+    // the strong computer's look-ahead).
     rules::State rulesState() const;
     // The hands and the desk with its bookkeeping as a rules' state (what the card rule and the hints
     // ask about); valid until the next call.
@@ -176,6 +188,16 @@ public:
     Card* getComputerOutCard();
     // The computer's card rule applied to either player's hand (the simulator's scripted human plays by it).
     Card* ruleOutCard(int player) const;
+    // The strong level: the computer's turn begins (its card is thought out during its pause), and its
+    // answer at one of its questions, the classic answer given as `fallback` (computer.cpp).
+    void strongTurnBegins();
+    int strongAnswer(int question, int fallback, int codeA = 0, int codeB = 0);
+    bool strongPlays() const { return level == ComputerLevel::Strong && strongSeat; }
+    // The strong computer's questions answered by the classic rule because its look-ahead did not hold
+    // them (0 while the rules core and the table agree).
+    uint64_t strongFallbacks() const;
+    // A shake showed the played card's month-mates in the player's hand (the other seat may know them).
+    void noteShake(int player, Card* played);
 
     // --- layout and card movement ---
     engine::Size getFrameSize() const;
@@ -202,6 +224,11 @@ public:
     // --- scene and controls ---
     void menuStartBtnCallback(engine::Ref* sender);
     void menuRulesBtnCallback(engine::Ref* sender);
+    // The title face's level button: switches between the two levels and stores the choice. Answers
+    // only on the title face before start is pressed (the help swallows its touches while it is up).
+    void menuLevelBtnCallback(engine::Ref* sender);
+    // Sets the computer's level, stores it under "level" and shows it on the level button.
+    void setLevel(ComputerLevel value);
     void menuRulesGameBtnCallback(engine::Ref* sender);
     void menuAgainBtnCallback(engine::Ref* sender);
     void playSound(const std::string& name);
@@ -245,6 +272,9 @@ public:
     int interstitialCounter = 0;
     bool touchLocked = false;
     bool startPressed = false;
+    // The computer's level, read from the settings when the table is built.
+    ComputerLevel level = ComputerLevel::Classic;
+    engine::MenuItemImage* levelButton = nullptr;  // the title face's third button
     bool meoungDda = false, piBak = false, guangBak = false;
     std::array<int, 50> cardIdTable{};
     bool goBak = false;
@@ -300,6 +330,17 @@ public:
 
     RandomSource random;
     std::vector<int> stackedDeck;
+    // The strong computer (made when its first turn begins at the strong level), how it thinks (on a
+    // worker thread, or in slices of play-outs per frame where there are no threads), and the cards
+    // each player has shown by a shake in this deal (bits by the deck order of the rules core).
+    std::unique_ptr<strong::StrongSeat> strongSeat;
+    // The seed of the strong computer's stream, asked when it is made (the application hands its own
+    // over, set from a run's seed); unseeded when there is none.
+    std::function<std::optional<uint64_t>()> thinkingSeedOf;
+    Thinker::Mode thinkingMode = Thinker::platformMode();
+    static constexpr int kThinkingSlice = 200;  // play-outs per frame when thinking in slices
+    std::array<uint64_t, 2> shownCards{};
+    engine::Node* thinkingNode = nullptr;  // runs the slices
     GameObserver* observer = nullptr;
     rules::State core;
     // The events of the rules' step the table is showing, and the card object of each code (the bomb

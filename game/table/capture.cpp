@@ -16,6 +16,7 @@
 #include "cards/Card.h"
 #include "panels/SelOnePanel.h"
 #include "players/Player.h"
+#include "rules/GameState.h"
 #include "table/GameDesk.h"
 
 using namespace engine;
@@ -41,11 +42,14 @@ void GameDesk::notifyEvent(const char* event) {
 
 // --- the decision table ---------------------------------------------------------------------------
 
-// The computer answers a choice of two desk cards at once, inside the resolution: the earlier one
-// (its capture numbers go on).
+// The computer answers a choice of two desk cards at once, inside the resolution (its capture numbers
+// go on): the earlier one, or the strong computer's answer.
 void GameDesk::coreComputerChoices() {
-    while (core.turnPlayer == 0 && (core.question == rules::Question::OutChoice || core.question == rules::Question::OpenChoice))
-        if (!rules::choose(core, 0, &coreEvents)) break;
+    while (core.turnPlayer == 0 && (core.question == rules::Question::OutChoice || core.question == rules::Question::OpenChoice)) {
+        int which = 0;  // the classic computer's
+        if (strongPlays()) which = strongAnswer(int(core.question), 0, core.choiceA, core.choiceB);
+        if (!rules::choose(core, which, &coreEvents)) break;
+    }
 }
 
 void GameDesk::calGainCard() {

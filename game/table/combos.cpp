@@ -12,6 +12,7 @@
 #include "panels/GoStopPanel.h"
 #include "panels/UsePiPanel.h"
 #include "players/Player.h"
+#include "rules/GameState.h"
 #include "table/GameDesk.h"
 
 using namespace engine;
@@ -172,8 +173,15 @@ void GameDesk::septemberCheck() {
             if (usePiPanel) usePiPanel->show();
             return;
         }
-        rules::answerSeptember(core, true, &coreEvents);
+        // The classic computer always counts it as double junk; the strong one may keep it an animal,
+        // settled as the human's No is, without a sound.
+        const bool asJunk = !strongPlays() || strongAnswer(int(rules::Question::September), 1) != 0;
+        rules::answerSeptember(core, asJunk, &coreEvents);
         p->mumDecided = true;
+        if (!asJunk) {
+            goStopCheck();
+            return;
+        }
         float d = septemberToSkin(0, 0.1f);
         after(d, [this, p] {
             p->reorderSkinCard();
@@ -245,7 +253,10 @@ void GameDesk::goStopCheck() {
             if (goStopPanel) goStopPanel->show();
             return;
         }
-        rules::answerGoStop(core, rules::classicGo(core), &coreEvents);
+        // The classic computer stops when the human has more than 4 points; the strong one looks ahead.
+        bool goOn = rules::classicGo(core);
+        if (strongPlays()) goOn = strongAnswer(int(rules::Question::GoStop), goOn ? 1 : 0) == 1;
+        rules::answerGoStop(core, goOn, &coreEvents);
     }
     if (core.next == rules::Step::Finish) {
         bool stopped = false;

@@ -69,6 +69,7 @@ void GameDesk::initData() {
 
 void GameDesk::reset() {
     handPlayable = false;
+    shownCards = {};
     fourOfMonthEnd = false;
     for (Player* p : players) p->reset();
     for (Card* dummy : bombCards)

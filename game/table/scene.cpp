@@ -1,7 +1,7 @@
 // The table's screen: the title face on menuLayer and the playing face on cardLayer, built once in
 // init in drawing order; the buttons' call-backs; sound effects; pictures in the interface language.
 //
-// Map: init · the title face · the playing face · buttons · playSound · language pictures.
+// Map: init · the title face (start, rules and level buttons) · the playing face · buttons · playSound · language pictures.
 //
 // z-orders on cardLayer: pictures and cards from 0, junk counters 280, signs and the button menu 290,
 // panels 300, the in-game help 301.
@@ -32,6 +32,11 @@ Sprite* addPicture(Node* parent, const std::string& file, Vec2 at, float scale, 
     sprite->setScale(scale);
     parent->addChild(sprite.get(), z);
     return sprite.get();
+}
+
+// The level button's picture: "level_classic_off.png", "level_strong_on.png", ... (before the language).
+std::string levelPicture(ComputerLevel level, bool pressed) {
+    return std::string("level_") + levelName(level) + (pressed ? "_on.png" : "_off.png");
 }
 
 // Item positions are measured from the menu's origin; `screen` is where the item's centre should be.
@@ -90,10 +95,18 @@ bool GameDesk::buildTitleFace() {
                                       [this](Ref* sender) { menuRulesBtnCallback(sender); });
     start->setScale(scale);
     help->setScale(scale);
-    auto menu = Menu::create(start.get(), help.get());
+    // The level button lies between the two, showing the level the table was built with.
+    level = levelFromSetting(Application::getInstance()->getSettings()->getIntegerForKey(kLevelKey, 0));
+    auto levelItem = MenuItemImage::create(localizedImage(levelPicture(level, false)),
+                                           localizedImage(levelPicture(level, true)),
+                                           [this](Ref* sender) { menuLevelBtnCallback(sender); });
+    levelItem->setScale(scale);
+    levelButton = levelItem.get();
+    auto menu = Menu::create(start.get(), help.get(), levelItem.get());
     menu->setPosition(W / 2, H / 2);
     placeItem(menu.get(), start.get(), Vec2(W / 2, H / 2 - 100 * scale));
     placeItem(menu.get(), help.get(), Vec2(W / 2, H / 2 - 500 * scale));
+    placeItem(menu.get(), levelItem.get(), Vec2(W / 2, H / 2 - 300 * scale));
 
     menuLayer->addChild(title.get());
     menuLayer->addChild(menu.get());
@@ -378,6 +391,20 @@ void GameDesk::menuStartBtnCallback(Ref*) {
 void GameDesk::menuRulesBtnCallback(Ref*) {
     playSound("btn");
     if (titleHelpPanel) titleHelpPanel->show();
+}
+
+void GameDesk::menuLevelBtnCallback(Ref*) {
+    if (startPressed) return;
+    playSound("btn");
+    setLevel(level == ComputerLevel::Classic ? ComputerLevel::Strong : ComputerLevel::Classic);
+}
+
+void GameDesk::setLevel(ComputerLevel value) {
+    level = value;
+    Application::getInstance()->getSettings()->setIntegerForKey(kLevelKey, levelSetting(value));
+    if (!levelButton) return;
+    if (Sprite* normal = levelButton->getNormalImage()) normal->setTexture(localizedImage(levelPicture(value, false)));
+    if (Sprite* pressed = levelButton->getSelectedImage()) pressed->setTexture(localizedImage(levelPicture(value, true)));
 }
 
 void GameDesk::menuRulesGameBtnCallback(Ref*) {

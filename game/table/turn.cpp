@@ -77,6 +77,7 @@ void GameDesk::playerActive(int player) {
     } else {
         for (Card* c : players[1]->hand) c->setArrowType(0);
         after(1.0f, [this] { otherOutCard(); });
+        strongTurnBegins();
         startTurnLightBlink(computerTurnLight, humanTurnLight);
     }
 }
@@ -185,6 +186,7 @@ void GameDesk::playerOutCard(int player, Card* card) {
             updateNumbers();
             playSound("shake");
             if (observer) observer->onEvent(turnPlayer, "shake");
+            noteShake(turnPlayer, card);
             if (showCardPanel) {
                 std::vector<int> codes{card->id};
                 for (Card* c : tp->hand)

@@ -31,6 +31,9 @@ TEST(DesktopOptions, ParsesGoodAndRejectsBadCommandLines) {
         {{"--at", "2"}, false, "--screenshot"},
         {{"--at", "nan", "--screenshot", "x.png"}, false, "--at"},
         {{"--frobnicate"}, false, "unknown option"},
+        {{"--level", "strong"}, true, ""},
+        {{"--level", "hard"}, false, "--level"},
+        {{"--level"}, false, "needs a value"},
     };
     for (const auto& c : cases) {
         auto r = parseOptions(c.args);
@@ -46,6 +49,9 @@ TEST(DesktopOptions, ParsesGoodAndRejectsBadCommandLines) {
     EXPECT_EQ(r.options.size->width, 621);
     EXPECT_EQ(*r.options.language, engine::LanguageType::JAPANESE);
     EXPECT_EQ(*r.options.seed, 9u);
+    EXPECT_FALSE(r.options.level) << "no level asked for: the stored one plays";
+    EXPECT_EQ(parseOptions({"--level", "classic"}).options.level, ComputerLevel::Classic);
+    EXPECT_EQ(parseOptions({"--level", "strong"}).options.level, ComputerLevel::Strong);
 }
 
 TEST(DesktopOptions, BadCommandLineExitsWithTwoAndWritesNothing) {

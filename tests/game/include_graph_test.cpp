@@ -1,5 +1,6 @@
 // The include graph of game/ runs one way: rules ← cards ← players ← widgets and panels ← table ← app
-// (util, the random source, sits at the bottom beside rules). A file may include its own folder, the
+// (util, the random source and the thinker, sits at the bottom beside rules; the strong computer's
+// look-ahead, on the rules alone, beside cards). A file may include its own folder, the
 // engine's core and any folder below its own; never a folder above or beside it, nor a backend.
 #include <gtest/gtest.h>
 
@@ -15,8 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // The layer of each folder of game/; a folder not listed here is itself a fault.
-const std::map<std::string, int> kLayers = {{"rules", 0}, {"util", 0},   {"cards", 1}, {"players", 2},
-                                            {"widgets", 3}, {"panels", 3}, {"table", 4}, {"app", 5}};
+const std::map<std::string, int> kLayers = {{"rules", 0},   {"util", 0},   {"cards", 1}, {"strong", 1},
+                                            {"players", 2}, {"widgets", 3}, {"panels", 3}, {"table", 4},
+                                            {"app", 5}};
 
 // The faults of one file: `folder` is its folder under game/, `text` its contents.
 std::vector<std::string> faults(const std::string& file, const std::string& folder, const std::string& text) {

@@ -89,6 +89,25 @@ TEST(SimArguments, AreReadIntoTheOptions) {
     EXPECT_EQ(sim::parseArgs({"--help"}, o, error), sim::ParseResult::Help);
 }
 
+TEST(SimArguments, EitherLevelOnEitherSeat) {
+    sim::Options o;
+    std::string error;
+    EXPECT_EQ(o.computer, ComputerLevel::Classic);
+    EXPECT_EQ(o.human, sim::HumanSeat::Scripted);
+    ASSERT_EQ(sim::parseArgs({"--computer", "strong", "--human", "classic"}, o, error), sim::ParseResult::Ok) << error;
+    EXPECT_EQ(o.computer, ComputerLevel::Strong);
+    EXPECT_EQ(o.human, sim::HumanSeat::Classic);
+    ASSERT_EQ(sim::parseArgs({"--computer", "classic", "--human", "strong"}, o, error), sim::ParseResult::Ok) << error;
+    EXPECT_EQ(o.computer, ComputerLevel::Classic);
+    EXPECT_EQ(o.human, sim::HumanSeat::Strong);
+    for (std::vector<std::string> bad : {std::vector<std::string>{"--computer", "scripted"}, {"--computer"},
+                                         {"--human", "hard"}, {"--human"}}) {
+        error.clear();
+        EXPECT_EQ(sim::parseArgs(bad, o, error), sim::ParseResult::Error) << bad[0];
+        EXPECT_NE(error.find(bad[0]), std::string::npos) << error;
+    }
+}
+
 // --- files that cannot be used -------------------------------------------------------------------
 
 // Every file and folder under `root` with its size and content, to show that a refused run wrote nothing.
@@ -242,6 +261,31 @@ TEST(SimRuns, TheSameSeedPlaysTheSameDeals) {
 // Jumping from event to event makes the same decisions as running frame by frame.
 TEST(SimRuns, FastModePlaysAsFrameByFrame) {
     EXPECT_EQ(logOf({"--deals", "8", "--seed", "3", "--fast"}), logOf({"--deals", "8", "--seed", "3"}));
+}
+
+// The strong computer on either seat decides the same with threads or slices, frame by frame or fast,
+// on the full table or on the rules core alone; it keeps every rule and never loses the table's step (a
+// violation, which would fail the run); it plays other deals than the classic computer.
+TEST(SimRuns, TheStrongLevelsPlayTheSameInEveryMode) {
+    const std::vector<std::string> both = {"--deals", "6", "--seed", "5", "--computer", "strong", "--human", "strong"};
+    auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = both;
+        args.insert(args.end(), more.begin(), more.end());
+        return logOf(args);
+    };
+    std::string threads = with({"--fast", "--thinking", "threads"});
+    ASSERT_FALSE(threads.empty());
+    EXPECT_EQ(threads, with({"--fast", "--thinking", "slices"}));
+    EXPECT_EQ(threads, with({"--thinking", "slices"}));
+    EXPECT_EQ(threads, with({"--rules-only"}));
+    for (const char* human : {"classic", "scripted"})
+        EXPECT_EQ(logOf({"--deals", "6", "--seed", "5", "--fast", "--computer", "strong", "--human", human}),
+                  logOf({"--deals", "6", "--seed", "5", "--rules-only", "--computer", "strong", "--human", human}))
+            << human;
+    EXPECT_NE(threads, logOf({"--deals", "6", "--seed", "5", "--fast"}));
+    EXPECT_NE(logOf({"--deals", "6", "--seed", "5", "--fast", "--human", "classic"}),
+              logOf({"--deals", "6", "--seed", "5", "--fast"}))
+        << "the classic level answers Go/Stop otherwise than the scripted player";
 }
 
 // The log's lines carry what the rules can be checked with from outside.

@@ -8,12 +8,15 @@
 #include <csignal>
 #include <cstdio>
 #include <ostream>
+#include <vector>
 
 #include "DealLog.h"
 #include "app/GameApp.h"
 #include "engine/Settings.h"
 #include "rules/Deciders.h"
 #include "rules/Invariants.h"
+#include "strong/StrongDecider.h"
+#include "util/Random.h"
 
 namespace sim {
 
@@ -157,10 +160,11 @@ private:
     std::vector<std::string> found_;
 };
 
-// The scripted human's rule, each decision counted under the control a full-table run taps for it.
+// The player on the human's seat (the scripted human's rule, or a level of the computer), each decision
+// counted under the control a full-table run taps for it.
 class CountedHuman final : public rules::Decider {
 public:
-    explicit CountedHuman(Summary& summary) : summary_(summary) {}
+    CountedHuman(Summary& summary, rules::Decider& rule) : summary_(summary), rule_(rule) {}
     long long hand = 0, choice = 0, yes = 0, no = 0, go = 0, stop = 0;
 
     int chooseCard(const rules::State& s, int player) override {
@@ -195,7 +199,19 @@ public:
 
 private:
     Summary& summary_;
-    rules::ScriptedHuman rule_;
+    rules::Decider& rule_;
+};
+
+// Every step to the recorder and to each strong seat (which hears what a shake shows).
+class Listeners final : public rules::StepListener {
+public:
+    void add(rules::StepListener* l) { all_.push_back(l); }
+    void afterStep(const rules::State& s, const rules::Events& ev) override {
+        for (rules::StepListener* l : all_) l->afterStep(s, ev);
+    }
+
+private:
+    std::vector<rules::StepListener*> all_;
 };
 
 }  // namespace
@@ -214,8 +230,25 @@ void runRulesOnly(const Options& options, Summary& summary, std::FILE* log, std:
 
     CoreRecorder recorder(summary, log);
     recorder.progress.initialMoney = int64_t(s.players[0].score) + s.players[1].score;
-    rules::ClassicComputer computer;
-    CountedHuman human(summary);
+    // The seats, as in a full-table run: the strong levels seeded from the run's seed, each seat with its
+    // own stream.
+    Listeners listeners;
+    listeners.add(&recorder);
+    rules::ClassicComputer classicComputer;
+    strong::StrongDecider strongComputer(0, thinkingSeedFor(options.seed));
+    rules::Decider& computer = options.computer == ComputerLevel::Strong ? static_cast<rules::Decider&>(strongComputer)
+                                                                           : classicComputer;
+    if (options.computer == ComputerLevel::Strong) listeners.add(&strongComputer);
+    rules::ScriptedHuman scriptedHuman;
+    strong::ClassicSeat classicHuman;
+    strong::StrongDecider strongHuman(1, thinkingSeedFor(options.seed));
+    rules::Decider* humanRule = &scriptedHuman;
+    if (options.human == HumanSeat::Classic) humanRule = &classicHuman;
+    if (options.human == HumanSeat::Strong) {
+        humanRule = &strongHuman;
+        listeners.add(&strongHuman);
+    }
+    CountedHuman human(summary, *humanRule);
     rules::SeededRandom random(options.seed);
     rules::RandomDraw draw = rules::RandomDraw::of(random);
     rules::Events events;
@@ -231,7 +264,7 @@ void runRulesOnly(const Options& options, Summary& summary, std::FILE* log, std:
         if (interruptSignal) break;
         if (deal > 0) ++summary.taps["play again"];
         recorder.beginDeal(s);
-        int result = rules::playDeal(s, draw, computer, human, &events, &recorder);
+        int result = rules::playDeal(s, draw, computer, human, &events, &listeners);
         if (options.afterDeal) options.afterDeal(s, deal + 1);
         if (result == rules::kStalled) {
             recorder.violation("stuck: the deal could not go on (game state " + std::to_string(s.gameState) +

@@ -19,12 +19,17 @@
 // rules (ui::scriptedTap), so both play alike.
 #pragma once
 
+#include <memory>
 #include <optional>
 
+#include "Simulator.h"
 #include "ui/Controls.h"
 
 class Card;
 class GameDesk;
+namespace strong {
+class StrongSeat;
+}
 
 namespace sim {
 
@@ -34,5 +39,22 @@ Card* humanOutCard(GameDesk& desk);
 // The tap the scripted human makes now, with the name of the control, or nothing when no control of
 // the rule can be used (the table is busy, or it waits for nothing the player can do).
 std::optional<ui::Tap> scriptedTap(GameDesk& desk);
+// The player on the human's seat: the scripted player, or a level of the computer deciding for the
+// human's seat through the same taps. The classic level answers Go/Stop by its own rule (Stop when
+// the computer has more than 4 points, else Go); its other rules are the scripted player's. The strong
+// level looks ahead from the human's side (strong/StrongSeat.h), seeded from the run's seed.
+class SeatPlayer {
+public:
+    SeatPlayer(HumanSeat seat, uint64_t seed);
+    ~SeatPlayer();
+    // The tap to make now, as scriptedTap; each question of the strong level is decided once, here.
+    std::optional<ui::Tap> tap(GameDesk& desk);
+    // The strong level's questions answered by the classic rule because it lost the table's step.
+    uint64_t fallbacks() const;
+
+private:
+    HumanSeat seat_;
+    std::unique_ptr<strong::StrongSeat> strong_;
+};
 
 }  // namespace sim

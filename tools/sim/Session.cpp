@@ -29,6 +29,7 @@ Session::Session(const Options& o, Summary& s, std::FILE* log, const std::string
         recorder_.noteShuffleDraw();
         return draw();
     };
+    app_.thinkingSeed = thinkingSeedFor(o.seed);
 }
 
 Session::~Session() {
@@ -45,6 +46,8 @@ bool Session::launch() {
         summary.aborted = true;
         return false;
     }
+    desk->level = options.computer;  // for this run only: the stored level is left as it is
+    if (options.thinking) desk->thinkingMode = *options.thinking;
     recorder_.desk = desk;
     recorder_.settings = app_.getSettings();
     recorder_.progress.initialMoney = int64_t(desk->players[0]->score) + desk->players[1]->score;

@@ -28,6 +28,7 @@
 #include "headless/Harness.h"
 #include "table/GameDesk.h"
 #include "ui/Controls.h"
+#include "util/Random.h"
 
 namespace sim {
 
@@ -35,7 +36,8 @@ namespace sim {
 
 std::string usage() {
     return "usage: gostop-sim [--deals N] [--seed S] [--frame WxH] [--fast] [--data-dir DIR] [--json] [--log FILE]\n"
-           "                  [--monkey N] [--resources DIR] [--rules-only]\n"
+           "                  [--monkey N] [--resources DIR] [--rules-only] [--computer LEVEL] [--human PLAYER]\n"
+           "                  [--thinking threads|slices]\n"
            "  --deals N       deals to play to their end (default 100)\n"
            "  --seed S        seed of the shuffle (and of the monkey); the same seed plays the same deals (default 1)\n"
            "  --frame WxH     screen size in pixels, 64 to 16384 each (default 1242x2208)\n"
@@ -48,6 +50,11 @@ std::string usage() {
            "  --rules-only    play the deals on the rules core alone: no table, no clock, the same log lines;\n"
            "                  totals kept in memory and stored in --data-dir at the end (--frame, --fast and\n"
            "                  --resources change nothing; not with --monkey)\n"
+           "  --computer L    the computer's level: classic (default) or strong\n"
+           "  --human P       who plays the human's seat: scripted (default, the rule below), classic or strong\n"
+           "                  (the computer's own levels, deciding for the human's seat through the same taps)\n"
+           "  --thinking T    how the strong computer thinks: threads (a worker) or slices (per frame); the same\n"
+           "                  decisions either way\n"
            "\n"
            "The computer plays against a scripted human who acts only when the table is idle (no timed step\n"
            "pending), always by a tap at the screen position of a control, so every deal goes through the real\n"
@@ -164,6 +171,34 @@ ParseResult parseArgs(const std::vector<std::string>& args, Options& options, st
                 return ParseResult::Error;
             }
             options.monkeyEvents = n;
+        } else if (a == "--computer") {
+            if (!value(v)) return ParseResult::Error;
+            std::optional<ComputerLevel> level = parseLevel(v);
+            if (!level) {
+                error = "--computer: '" + v + "' is not a level (classic or strong)";
+                return ParseResult::Error;
+            }
+            options.computer = *level;
+        } else if (a == "--human") {
+            if (!value(v)) return ParseResult::Error;
+            if (v == "scripted") {
+                options.human = HumanSeat::Scripted;
+            } else if (std::optional<ComputerLevel> level = parseLevel(v)) {
+                options.human = *level == ComputerLevel::Strong ? HumanSeat::Strong : HumanSeat::Classic;
+            } else {
+                error = "--human: '" + v + "' is not scripted, classic or strong";
+                return ParseResult::Error;
+            }
+        } else if (a == "--thinking") {
+            if (!value(v)) return ParseResult::Error;
+            if (v == "threads") {
+                options.thinking = Thinker::Mode::Thread;
+            } else if (v == "slices") {
+                options.thinking = Thinker::Mode::Slices;
+            } else {
+                error = "--thinking: '" + v + "' is not threads or slices";
+                return ParseResult::Error;
+            }
         } else if (a == "--resources") {
             if (!value(v)) return ParseResult::Error;
             if (v.empty()) {
@@ -197,7 +232,8 @@ class ScriptedRun {
 public:
     ScriptedRun(const Options& options, Summary& summary, std::FILE* log)
         : temp_(options.dataDir.empty()),
-          s_(options, summary, log, options.dataDir.empty() ? temp_.path() : options.dataDir) {}
+          s_(options, summary, log, options.dataDir.empty() ? temp_.path() : options.dataDir),
+          seat_(options.human, thinkingSeedFor(options.seed)) {}
 
     void play(std::ostream* progress) {
         using clock = std::chrono::steady_clock;
@@ -217,7 +253,7 @@ public:
                     summary.aborted = true;
                     break;
                 }
-                std::optional<ui::Tap> tap = scriptedTap(*s_.desk);
+                std::optional<ui::Tap> tap = seat_.tap(*s_.desk);
                 if (!tap) {
                     r.violation("stuck: the table waits for nothing the player can do (game state " +
                                 std::to_string(s_.desk->gameState) + ", turn of player " +
@@ -248,6 +284,10 @@ public:
                 }
             }
         }
+        // A strong seat follows the table on the rules core; a question it did not foresee means the
+        // two disagree.
+        uint64_t lost = seat_.fallbacks() + (s_.desk ? s_.desk->strongFallbacks() : 0);
+        if (lost) r.violation("strong: the look-ahead lost the table's step " + std::to_string(lost) + " times");
         summary.wallSeconds = std::chrono::duration<double>(clock::now() - wallStart).count();
         summary.virtualSeconds = h.now();
         if (progress && shownProgress_) {
@@ -270,6 +310,7 @@ private:
 
     TempDataFolder temp_;
     Session s_;
+    SeatPlayer seat_;
     long long tapCount_ = 0;
     bool shownProgress_ = false;
 };

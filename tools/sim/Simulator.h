@@ -23,8 +23,12 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "table/ComputerLevel.h"
+#include "util/Thinker.h"
 
 class GameDesk;
 namespace rules {
@@ -32,6 +36,9 @@ struct State;
 }
 
 namespace sim {
+
+// Who plays the human's seat: the scripted player (ScriptedHuman.h), or either level of the computer.
+enum class HumanSeat { Scripted, Classic, Strong };
 
 struct Options {
     int deals = 100;
@@ -44,6 +51,9 @@ struct Options {
     long long monkeyEvents = 0;  // > 0: a monkey run of that many events instead of `deals` deals
     std::string resourcesDir;    // empty: the resources the program was built with
     bool rulesOnly = false;      // whole deals on the rules core alone (RulesRun.h)
+    ComputerLevel computer = ComputerLevel::Classic;  // --computer classic|strong
+    HumanSeat human = HumanSeat::Scripted;            // --human scripted|classic|strong
+    std::optional<Thinker::Mode> thinking;            // --thinking threads|slices (the platform's by default)
     // For tests of the checks themselves: called after every event, before its checks — each tap of
     // the scripted human, each event of a monkey run — with the event's number (from 1) and whether
     // the game is in the background.

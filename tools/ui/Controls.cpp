@@ -53,6 +53,12 @@ std::optional<Vec2> startButton(GameDesk* desk) {
     return std::nullopt;
 }
 
+std::optional<Vec2> levelButton(GameDesk* desk) {
+    if (!desk || desk->startPressed || !desk->menuLayer || !desk->menuLayer->isVisible() || helpShown(desk))
+        return std::nullopt;
+    return usableItem(desk->levelButton);
+}
+
 std::optional<Vec2> handCard(GameDesk* desk, int place) {
     if (!desk || !humanMayPlay(desk)) return std::nullopt;
     Player* human = desk->players.at(1);
@@ -132,6 +138,7 @@ std::optional<Vec2> pointForKey(GameDesk* desk, const std::string& key) {
     if (key == "S") return stopButton(desk);
     if (key == "Y") return yesButton(desk);
     if (key == "N") return noButton(desk);
+    if (key == "L") return levelButton(desk);
     if (key == "Return") {
         if (auto p = resultPlayAgain(desk)) return p;
         if (auto p = tableAgain(desk)) return p;

@@ -20,6 +20,8 @@ engine::Vec2 screenPoint(const engine::Node* node);
 bool busy(engine::Director* director);
 
 std::optional<engine::Vec2> startButton(GameDesk* desk);
+// The title face's level button, while it answers (the title face up, start not pressed, no help up).
+std::optional<engine::Vec2> levelButton(GameDesk* desk);
 // Hand place 0..9 of the human, while the human may play.
 std::optional<engine::Vec2> handCard(GameDesk* desk, int place);
 std::optional<engine::Vec2> goButton(GameDesk* desk);
@@ -40,7 +42,7 @@ Card* scriptedHumanCard(GameDesk* desk);
 
 // The tap a desktop key stands for now: "1".."9", "0" hand places 1..10 (or, while a card choice is open,
 // "1"/"Left" the left card and "2"/"Right" the right one), "G"/"S" Go and Stop, "Y"/"N" the September
-// question, "Return" the result panel's play-again (or the table's again button), "Escape" closes the
+// question, "L" the title face's level button, "Return" the result panel's play-again (or the table's again button), "Escape" closes the
 // help or the result panel.
 std::optional<engine::Vec2> pointForKey(GameDesk* desk, const std::string& key);
 

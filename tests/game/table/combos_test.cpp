@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "TableState.h"
+#include "rules/GameState.h"
+#include "strong/StrongSeat.h"
 #include "panels/GoStopPanel.h"
 #include "panels/UsePiPanel.h"
 #include "widgets/Number.h"
@@ -244,6 +246,45 @@ TEST(September, NoKeepsTheAnimalAndTheQuestionIsNotAskedAgain) {
     d->checkJunJu();
     EXPECT_EQ(d->pendingQuestion, GameDesk::Question::None);
     EXPECT_EQ(s.log.settled, 2);
+}
+
+// The strong computer may keep the animal (here for the doubling of a pile of seven animals, three turns
+// before the end, where the two junk points would add little): settled as the human's No is — no move, no sound — and the Go/Stop test follows at once.
+TEST(September, TheStrongComputerMayKeepTheAnimal) {
+    RecordedTable r;
+    ASSERT_TRUE(r.dealToHuman(stackedDeck({0x11, 0x12, 0x31, 0x32, 0x52, 0x53, 0x62, 0x63, 0x72, 0x73},
+                                          {0x81, 0x83, 0x92, 0x93, 0x41, 0xA2, 0xB1, 0xB2, 0xC1, 0x82},
+                                          {0x22, 0x42, 0x54, 0x64, 0x74, 0x84, 0x94, 0xA3})));
+    GameDesk* d = r.d();
+    Player* computer = r.t.computer();
+    give(d, computer, {0x21, 0x51, 0x61, 0x71, 0xA1, 0xC2, 0x91});
+    give(d, computer, {0x13, 0x14, 0x23, 0x24, 0x33, 0x34, 0x43, 0x44}, &computer->skinPile);
+    // Three cards left in each hand, the stock enough for their turns.
+    for (int code : {0x11, 0x12, 0x31, 0x32, 0x52, 0x53, 0x62, 0x81, 0x83, 0x92, 0x93, 0x41, 0xA2, 0x82})
+        toStockBottom(d, code);
+    Card* animal = find(computer->pointPile, 0x91);
+    ASSERT_NE(animal, nullptr);
+    d->turnPlayer = 0;
+    d->level = ComputerLevel::Strong;
+    d->strongSeat = std::make_unique<strong::StrongSeat>(0, 7, Thinker::Mode::Slices);
+    rules::State asked = d->rulesState();
+    asked.question = rules::Question::September;
+    strong::StrongPlayer same(0, 7);
+    ASSERT_EQ(same.decide(asked, {}), 0) << "the look-ahead keeps the animal here";
+    d->strongSeat->asked(asked, {});
+    r.log.clear();
+    r.t.h.sounds().clear();
+    d->checkJunJu();
+    EXPECT_TRUE(computer->mumDecided);
+    EXPECT_FALSE(animal->asSkin);
+    EXPECT_NE(find(computer->pointPile, 0x91), nullptr);
+    EXPECT_TRUE(r.log.events.empty()) << "no September event";
+    EXPECT_EQ(r.log.settled, 1) << "the Go/Stop test ran at once";
+    EXPECT_EQ(d->strongFallbacks(), 0u);
+    EXPECT_EQ(d->turnPlayer, 1);
+    r.t.h.advance(0.5);
+    EXPECT_TRUE(r.t.sounds().empty());
+    EXPECT_NE(find(computer->pointPile, 0x91), nullptr);
 }
 
 // Should the animal be gone when Yes comes, the question is settled and the turn still goes on.

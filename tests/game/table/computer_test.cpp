@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/TableFixture.h"
+#include "strong/StrongSeat.h"
 
 using namespace engine;
 
@@ -80,4 +81,61 @@ TEST(ComputerChoice, PlaysTheBonusCardThenTheDrawnCard) {
     EXPECT_TRUE(t.computer()->skinPile.size() >= 1);
     EXPECT_EQ(t.computer()->skinPile.at(0)->id, 0xD0);
     t.desk->setObserver(nullptr);
+}
+
+// --- the strong level ------------------------------------------------------------------------------
+
+namespace {
+struct TimedLog : GameObserver {
+    engine::headless::Harness* h = nullptr;
+    double turnBegan = -1;
+    std::vector<std::pair<double, int>> computerPlays;  // (time since its turn began, code)
+    void onTurnBegin(int player) override {
+        if (player == 0) turnBegan = h->now();
+    }
+    void onCardPlayed(int player, Card* card) override {
+        if (player == 0) computerPlays.emplace_back(h->now() - turnBegan, card->id);
+    }
+};
+}  // namespace
+
+// The strong computer thinks during its one-second pause and plays on the classic time, whether it
+// thinks on a worker or in slices per frame; both ways it plays the same cards.
+TEST(StrongComputer, PlaysOnTheClassicTimeWithEitherThinking) {
+    const std::vector<int> deck = stackedDeck({0x11, 0x13, 0x21, 0x23, 0x31, 0x33, 0x41, 0x52, 0x62, 0x72},
+                                              {0xD0, 0x14, 0x24, 0x34, 0x42, 0x43, 0x44, 0x12, 0x22, 0x32},
+                                              {0x51, 0x61, 0x71, 0x81, 0x91, 0xA1, 0xB1, 0xC1}, {0x53});
+    struct Case {
+        ComputerLevel level;
+        Thinker::Mode mode;
+    };
+    std::vector<std::vector<std::pair<double, int>>> plays;
+    for (Case c : {Case{ComputerLevel::Classic, Thinker::Mode::Thread}, Case{ComputerLevel::Strong, Thinker::Mode::Thread},
+                   Case{ComputerLevel::Strong, Thinker::Mode::Slices}}) {
+        TableFixture t(Size(1242, 2208), 3);
+        t.app.thinkingSeed = 11;
+        TimedLog log;
+        log.h = &t.h;
+        t.desk->setObserver(&log);
+        t.desk->level = c.level;
+        t.desk->thinkingMode = c.mode;
+        t.desk->nextFirstPlayer = 0;
+        t.deal(deck);
+        // The computer's first turn: the bonus card, then a card from the hand again.
+        ASSERT_TRUE(t.h.advanceUntil([&] { return log.computerPlays.size() >= 2; }, 10));
+        EXPECT_NEAR(log.computerPlays[0].first, 1.0, 1e-4);
+        if (c.level == ComputerLevel::Classic) {
+            EXPECT_EQ(log.computerPlays[0].second, 0xD0);
+        }
+        if (c.level == ComputerLevel::Strong) {
+            ASSERT_NE(t.desk->strongSeat, nullptr);
+            EXPECT_GE(t.desk->strongSeat->decisions(), 2u);
+            EXPECT_EQ(t.desk->strongFallbacks(), 0u);
+        }
+        plays.push_back(log.computerPlays);
+        t.desk->setObserver(nullptr);
+    }
+    // The classic timing held for the replay after the bonus card too.
+    EXPECT_NEAR(plays[1][1].first, plays[0][1].first, 1e-4);
+    EXPECT_EQ(plays[1], plays[2]) << "threads or slices, the same cards at the same times";
 }
