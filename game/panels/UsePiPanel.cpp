@@ -1,7 +1,5 @@
 #include "panels/UsePiPanel.h"
 
-#include "app/GameApp.h"
-#include "table/GameDesk.h"
 
 using namespace engine;
 
@@ -62,9 +60,9 @@ void UsePiPanel::unshow() {
 
 // The table's handler dismisses the panel.
 void UsePiPanel::onBtnYes(Ref*) {
-    if (GameDesk* desk = GameApp::desk()) desk->onYes();
+    if (answerYes) answerYes();
 }
 
 void UsePiPanel::onBtnNo(Ref*) {
-    if (GameDesk* desk = GameApp::desk()) desk->onNo();
+    if (answerNo) answerNo();
 }
