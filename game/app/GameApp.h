@@ -1,6 +1,7 @@
 // The application object: launch (language, frame rate, design resolution, splash), background and
-// foreground. Widgets that hold no pointer to the table reach it through
-// GameApp::getInstance() → mainScene → gameDesk, valid from the end of the splash on.
+// foreground. The table (GameApp::desk(), through mainScene → gameDesk) is valid from the end of the
+// splash on; it is for the shells, tools and tests: nothing inside the game looks it up here, the
+// table hands its leaves what they need.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +40,7 @@ public:
     static engine::SettingsSchema settingsSchema();
 
     MainScene* mainScene = nullptr;
-    // The random source handed to the table when it is built; the system's generator by default.
+    // The random source handed to the table when the main scene builds it; the system's generator by default.
     RandomSource randomSource;
     // A level chosen for this launch (the desktop's --level): stored at launch under "level", as the
     // title face's level button stores it, before the table reads it.

@@ -4,10 +4,6 @@
 
 #include <algorithm>
 
-#include "app/GameApp.h"
-#include "panels/SelOnePanel.h"
-#include "players/Player.h"
-#include "table/GameDesk.h"
 
 using namespace engine;
 
@@ -216,7 +212,7 @@ void Card::clickUpFinish() {
 
 void Card::disappear() { faceSprite->runAction(FadeOut::create(0.2f)); }
 
-void Card::addDelegate(Player* player) { owner = player; }
+void Card::addDelegate(CardTapTarget* player) { owner = player; }
 void Card::removeDelegate() { owner = nullptr; }
 
 // ------------------------------------------------------------------------------------------------
@@ -234,14 +230,6 @@ bool Card::containsTouchLocation(Touch* touch) const {
     return Rect(-kCardW / 2 * scale, -kCardH / 2 * scale, kCardW * scale, kCardH * scale).containsPoint(local);
 }
 
-namespace {
-// Card touches count only while a deal is in play, on the human's turn, with no card in flight.
-bool tableAcceptsCardTouch() {
-    GameDesk* desk = GameApp::desk();
-    return desk && !desk->touchLocked && desk->gameState == 1 && desk->turnPlayer == 1;
-}
-}  // namespace
-
 void Card::setTouchEnabled(bool on) {
     Director* director = Director::getInstance();
     if (!touchListener || !director) return;
@@ -250,15 +238,17 @@ void Card::setTouchEnabled(bool on) {
     else if (!touchListener->getAssociatedNode()) dispatcher->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
 }
 
-bool Card::onTouchBegan(Touch*, Event*) { return tableAcceptsCardTouch(); }
+// Card touches count only while a deal is in play, on the human's turn, with no card in flight (the
+// table's gate).
+bool Card::onTouchBegan(Touch*, Event*) { return touchGate && touchGate->humanMayTouch(); }
 
 void Card::onTouchMoved(Touch*, Event*) {}
 
 // Every card claimed the touch when it began; the one under the end of the tap acts. Only the human's
 // hand cards and the choice panels' cards act on a tap, so no other card looks where it ended.
 void Card::onTouchEnded(Touch* touch, Event*) {
-    if (!choicePanel && !(owner && owner->index == 1)) return;
-    if (!tableAcceptsCardTouch() || !containsTouchLocation(touch)) return;
+    if (!choicePanel && !(owner && owner->takesCardTaps())) return;
+    if (!touchGate || !touchGate->humanMayTouch() || !containsTouchLocation(touch)) return;
     RefPtr<Card> keep(this);  // a play may drop the last list that holds this card
     if (owner) owner->cardClick(this);
     if (choicePanel) choicePanel->cardClick(this);

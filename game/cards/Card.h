@@ -7,11 +7,22 @@
 // Kinds (getType): 1 light, 2 strip, 3 skin, 4 point.
 #pragma once
 
+#include "cards/TouchGate.h"
 #include "engine/engine.h"
 #include "rules/Cards.h"
 
-class Player;
-class SelOnePanel;
+class Card;
+
+// Where a tap on a card goes: the player whose hand holds it, or the choice panel showing it.
+class CardTapTarget {
+public:
+    virtual void cardClick(Card* card) = 0;
+    // Whether taps on the cards of this target are looked at at all (the computer's hand takes none).
+    virtual bool takesCardTaps() const { return true; }
+
+protected:
+    ~CardTapTarget() = default;
+};
 
 class Card : public engine::Layer {
 public:
@@ -54,7 +65,8 @@ public:
     void clickUp();
     void clickUpFinish();
     void disappear();
-    void addDelegate(Player* player);
+    // `player`: the Player whose hand now holds the card.
+    void addDelegate(CardTapTarget* player);
     void removeDelegate();
 
     // --- touch ---
@@ -82,8 +94,9 @@ public:
     bool faceDown = false;
     bool small = false;
     float scale = 1;
-    Player* owner = nullptr;
-    SelOnePanel* choicePanel = nullptr;
+    CardTapTarget* owner = nullptr;        // the Player whose hand holds the card
+    CardTapTarget* choicePanel = nullptr;  // the SelOnePanel showing the card as a candidate
+    TouchGate* touchGate = nullptr;        // handed over by whoever shows the card
     int arrowType = 0;
 
 private:

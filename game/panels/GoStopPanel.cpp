@@ -1,7 +1,5 @@
 #include "panels/GoStopPanel.h"
 
-#include "app/GameApp.h"
-#include "table/GameDesk.h"
 
 using namespace engine;
 
@@ -35,9 +33,9 @@ void GoStopPanel::unshow() {
 
 // The table's handler dismisses the panel.
 void GoStopPanel::onBtnGo(Ref*) {
-    if (GameDesk* desk = GameApp::desk()) desk->onGo();
+    if (answerGo) answerGo();
 }
 
 void GoStopPanel::onBtnStop(Ref*) {
-    if (GameDesk* desk = GameApp::desk()) desk->onStop();
+    if (answerStop) answerStop();
 }

@@ -1,6 +1,8 @@
 // The Go or Stop question.
 #pragma once
 
+#include <functional>
+
 #include "panels/Panel.h"
 
 class GoStopPanel : public Panel {
@@ -15,4 +17,6 @@ public:
     engine::Sprite* picture = nullptr;
     engine::MenuItemImage* goButton = nullptr;
     engine::MenuItemImage* stopButton = nullptr;
+    // The answers, wired by the table; its handlers dismiss the panel.
+    std::function<void()> answerGo, answerStop;
 };

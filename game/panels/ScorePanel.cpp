@@ -4,9 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/GameApp.h"
-#include "players/Player.h"
-#include "table/GameDesk.h"
 
 using namespace engine;
 
@@ -107,17 +104,16 @@ void ScorePanel::show() {
     labels.clear();
     lineCount = 1;
 
-    GameDesk* desk = GameApp::desk();
-    if (desk && desk->players.size() == 2) {
+    rules::Payment pay;
+    if (answers.sheet && answers.sheet(pay)) {
         int language = Application::getInstance()->getSettings()->getIntegerForKey("language", 0);
-        Player* winner = desk->players.at(desk->humanWon ? 1 : 0);
-        winPicture->setVisible(desk->humanWon);
-        losePicture->setVisible(!desk->humanWon);
-        const int g = winner->goCount, b = winner->bombCount, k = winner->shakeCount;
+        const bool humanWon = pay.winner == 1;
+        winPicture->setVisible(humanWon);
+        losePicture->setVisible(!humanWon);
+        const int g = pay.goCount, b = pay.bombs, k = pay.shakes;
 
         // One or two Go calls each added a point to the base; the Score line shows the points before.
-        int points = (g == 1 || g == 2) ? desk->baseScore - g : desk->baseScore;
-        addText(title(desk->fourOfMonthEnd ? Generalissimo : Score, language), format("%lld", points));
+        addText(title(pay.fourOfMonth ? Generalissimo : Score, language), format("%lld", pay.shownScore()));
         if (g > 0) {
             ++lineCount;
             std::string value = format("%lld", g);
@@ -132,19 +128,15 @@ void ScorePanel::show() {
             addText(title(Shaking, language), format("x%lld", powerOfTwo(k)));
         }
         const std::pair<bool, Line> penalties[] = {
-            {desk->goBak, GoBak}, {desk->guangBak, GuangBak}, {desk->piBak, PiBak}, {desk->meoungDda, MeoungDda}};
+            {pay.goBak, GoBak}, {pay.guangBak, GuangBak}, {pay.piBak, PiBak}, {pay.meoungDda, MeoungDda}};
         for (auto [applies, line] : penalties) {
             if (!applies) continue;
             ++lineCount;
             addText(title(line, language), "x2");
         }
         lineCount += 2;
-        // The money that moved: the formula (2^40 already beyond any total), or the payment when the
-        // table had to cut it to what the totals can hold.
-        long long amount = desk->paymentCapped
-                               ? static_cast<long long>(desk->paidAmount)
-                               : static_cast<long long>(desk->baseScore) * powerOfTwo(std::min(desk->doubleCount, 40)) * 10;
-        long long total = desk->humanWon ? amount : -amount;
+        // The money that really moved (less than the formula's when the totals could not hold it).
+        long long total = pay.humanTotal();
         addText(title(Total, language), format("%lld", total));
     }
 
@@ -191,21 +183,15 @@ void ScorePanel::unshow() {
 
 void ScorePanel::onBtnAgain(Ref*) {
     unshow();
-    GameDesk* desk = GameApp::desk();
-    if (!desk || desk->gameState != 2) return;
-    runAction(Sequence::create(DelayTime::create(0.22f), CallFunc::create([desk] { desk->gameBegin(); })));
-    desk->hideBanner();
-    desk->hideInterstitial();
+    if (!answers.dealOver || !answers.dealOver()) return;
+    runAction(Sequence::create(DelayTime::create(0.22f), CallFunc::create([this] {
+        if (answers.playAgain) answers.playAgain();
+    })));
+    if (answers.dismissed) answers.dismissed();
 }
 
 void ScorePanel::onBtnClose(Ref*) {
     unshow();
-    GameDesk* desk = GameApp::desk();
-    if (!desk) return;
-    desk->hideBanner();
-    desk->hideInterstitial();
-    if (desk->againButton) {
-        desk->againButton->setVisible(true);
-        desk->againButton->setEnabled(true);
-    }
+    if (answers.dismissed) answers.dismissed();
+    if (answers.closed) answers.closed();
 }

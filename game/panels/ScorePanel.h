@@ -1,9 +1,26 @@
 // The result of a deal: won or lost, and the payment line by line, with play-again and close buttons.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "panels/Panel.h"
+#include "rules/GameState.h"
+
+// The table's side of the panel, wired when the table builds its screen.
+struct ScoreAnswers {
+    // The payment of the last deal with its whole breakdown, read at every show; false when there is
+    // none to show.
+    std::function<bool(rules::Payment&)> sheet;
+    // The play-again button: whether a deal is over (the button counts only then), and the next deal,
+    // started 0.22 s after the tap by an action on the panel.
+    std::function<bool()> dealOver;
+    std::function<void()> playAgain;
+    // Either button dismissed the panel (after play again's check; the advertisements go), then the
+    // close button's own part (the table's own again button comes up).
+    std::function<void()> dismissed;
+    std::function<void()> closed;
+};
 
 class ScorePanel : public Panel {
 public:
@@ -23,4 +40,5 @@ public:
     engine::MenuItemImage* playAgainButton = nullptr;
     engine::MenuItemImage* closeButton = nullptr;
     engine::Menu* menu = nullptr;
+    ScoreAnswers answers;
 };

@@ -1,8 +1,5 @@
 #include "panels/SelOnePanel.h"
 
-#include "app/GameApp.h"
-#include "cards/Card.h"
-#include "table/GameDesk.h"
 
 using namespace engine;
 
@@ -41,6 +38,11 @@ bool SelOnePanel::init() {
     return leftCard && rightCard;
 }
 
+void SelOnePanel::setTouchGate(TouchGate* gate) {
+    if (leftCard) leftCard->touchGate = gate;
+    if (rightCard) rightCard->touchGate = gate;
+}
+
 void SelOnePanel::show() {
     awaitingChoice = true;
     slideIn(picture->getContentSize().width * scale);
@@ -53,16 +55,9 @@ void SelOnePanel::unshow() {
 
 void SelOnePanel::cardClick(Card* card) {
     if (!isVisible() || !awaitingChoice) return;
-    GameDesk* desk = GameApp::desk();
-    if (!desk) return;
+    if (!answer) return;
     awaitingChoice = false;
     // The widget handed back carries the identity of one candidate; the table finds the desk card by it.
-    if (forOutCard) {
-        desk->chosenOutTarget = card;
-        desk->afterSelOutCard();
-    } else {
-        desk->chosenOpenTarget = card;
-        desk->afterSelOpenCard();
-    }
+    answer(forOutCard, card);
     unshow();
 }

@@ -1,7 +1,5 @@
 #include "panels/UsePiPanel.h"
 
-#include "app/GameApp.h"
-#include "table/GameDesk.h"
 
 using namespace engine;
 
@@ -48,9 +46,9 @@ void UsePiPanel::unshow() {
 
 // The table's handler dismisses the panel.
 void UsePiPanel::onBtnYes(Ref*) {
-    if (GameDesk* desk = GameApp::desk()) desk->onYes();
+    if (answerYes) answerYes();
 }
 
 void UsePiPanel::onBtnNo(Ref*) {
-    if (GameDesk* desk = GameApp::desk()) desk->onNo();
+    if (answerNo) answerNo();
 }

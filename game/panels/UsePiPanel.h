@@ -1,6 +1,8 @@
 // The September-animal question: count the sake cup as double junk (yes) or as an animal (no).
 #pragma once
 
+#include <functional>
+
 #include "panels/Panel.h"
 
 class UsePiPanel : public Panel {
@@ -15,4 +17,6 @@ public:
     engine::Sprite* picture = nullptr;
     engine::MenuItemImage* yesButton = nullptr;
     engine::MenuItemImage* noButton = nullptr;
+    // The answers, wired by the table; its handlers dismiss the panel.
+    std::function<void()> answerYes, answerNo;
 };

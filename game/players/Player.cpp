@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "cards/Card.h"
+#include "rules/GameState.h"
 
 using namespace engine;
 
@@ -34,7 +35,7 @@ bool Player::init() {
 }
 
 // A new deal: bomb dummies left in the hand leave the screen; lists, counters and first-turn flags are
-// cleared. The money total, index, table and scale stay.
+// cleared. The money total, index, seat and scale stay.
 void Player::reset() {
     for (Card* c : hand)
         if (c->isBomb() && c->getParent()) c->removeFromParent();
@@ -82,64 +83,59 @@ int Player::getGrassDayCount() const { return countIn(stripPile, [](Card* c) { r
 int Player::getCleanDayCount() const { return countIn(stripPile, [](Card* c) { return c->isCleanDay(); }); }
 int Player::getBirdCount() const { return countIn(pointPile, [](Card* c) { return c->isBird(); }); }
 
+// --- points: the rules' count (rules::cardPoints and its parts) of this player's piles --------------
+
+namespace {
+
+// Copies the pile's codes; `asSkin` learns the September animal's flag when its card is there (it
+// counts as skin when its card was counted so, by the September question).
+template <int N>
+void copyCodes(const RefList<Card>& from, rules::CardList<N>& to, bool* asSkin = nullptr) {
+    for (Card* c : from) {
+        to.push(rules::Code(c->id & 0xFF));
+        if (asSkin && c->isMumTenPoint()) *asSkin = c->asSkin;
+    }
+}
+
+}  // namespace
+
+rules::PlayerState Player::rulesPiles(bool* septemberAsSkin) const {
+    rules::PlayerState s;
+    bool asSkin = false;
+    copyCodes(lightPile, s.lightPile);
+    copyCodes(pointPile, s.pointPile, &asSkin);
+    copyCodes(stripPile, s.stripPile);
+    copyCodes(skinPile, s.skinPile, &asSkin);
+    s.firstTurnPressed = firstTurnPressed;
+    s.secondTurnPressed = secondTurnPressed;
+    s.firstTurnTtadak = firstTurnTtadak;
+    s.firstTurnKiss = firstTurnKiss;
+    if (septemberAsSkin) *septemberAsSkin = asSkin;
+    return s;
+}
+
 // Three lights 3 (2 with the rain light), four 5, five 15.
-int Player::getLightPoints() const {
-    int n = 0;
-    bool rain = false;
-    for (Card* c : lightPile) {
-        if (c->isLight()) ++n;
-        if (c->isRainLight()) rain = true;
-    }
-    switch (n) {
-    case 3: return rain ? 2 : 3;
-    case 4: return 5;
-    case 5: return 15;
-    default: return 0;
-    }
-}
-
+int Player::getLightPoints() const { return rules::lightPoints(rulesPiles()); }
 // One point from the fifth strip on, each further strip one more; 3 for each complete ribbon set.
-int Player::getStripPoints() const {
-    int n = 0, clean = 0, grass = 0, red = 0;
-    for (Card* c : stripPile) {
-        if (c->isStrip()) ++n;
-        if (c->isCleanDay()) ++clean;
-        if (c->isGrassDay()) ++grass;
-        if (c->isRedDay()) ++red;
-    }
-    int points = n >= 5 ? n - 4 : 0;
-    if (clean >= 3) points += 3;
-    if (grass >= 3) points += 3;
-    if (red >= 3) points += 3;
-    return points;
-}
-
+int Player::getStripPoints() const { return rules::stripPoints(rulesPiles()); }
 // Five for the three birds; one point from the fifth point card on, each further one more.
 int Player::getPointPoints() const {
-    int n = 0, birds = 0;
-    for (Card* c : pointPile) {
-        if (c->isPoint()) ++n;
-        if (c->isBird()) ++birds;
-    }
-    return (birds == 3 ? 5 : 0) + std::max(0, n - 4);
+    bool asSkin = false;
+    const rules::PlayerState s = rulesPiles(&asSkin);
+    return rules::pointPoints(s, asSkin);
 }
-
 // A junk value of ten makes one point, each further unit one more.
-int Player::getSkinPoints() const { return std::max(0, getAllSkinPoints() - 9); }
-
+int Player::getSkinPoints() const { return rules::skinPoints(rulesPiles()); }
+// The pile's junk value: each card's (Card::GetSkinPoint, the rules' value of its code).
 int Player::getAllSkinPoints() const {
     int v = 0;
     for (Card* c : skinPile) v += c->GetSkinPoint();
     return v;
 }
-
 int Player::getCardPoints() const {
-    int points = getPointPoints() + getSkinPoints() + getStripPoints() + getLightPoints();
-    if (firstTurnPressed) points += 3;
-    if (secondTurnPressed) points += 5;
-    if (firstTurnTtadak) points += 3;
-    if (firstTurnKiss) points += 3;
-    return points;
+    bool asSkin = false;
+    const rules::PlayerState s = rulesPiles(&asSkin);
+    return rules::cardPoints(s, asSkin);
 }
 
 void Player::earn(int amount) { score += amount; }

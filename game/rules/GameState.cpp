@@ -1258,4 +1258,30 @@ int classicCardIndex(const State& s, int player) {
     return p.hand.size() - 1;
 }
 
+void takeJunkOwed(State& s, int player, int count, Events* ev) {
+    if (player == 0 || player == 1) takeJunk(s, player, count, ev);
+}
+
+bool completedBy(const PlayerState& p, Code card, bool septemberAsSkin, Announce& what, int& count) {
+    count = 0;
+    switch (card == kSeptemberAnimal && septemberAsSkin ? 3 : info(card).type) {
+    case 1:
+        count = p.lightPile.size();
+        what = Announce::Lights;
+        return count >= 3 && count <= 5;
+    case 2: {
+        const uint32_t sets = countsOf(p.stripPile);
+        if (isRedDay(card) && countOf(sets, kRedDays) == 3) what = Announce::RedDay;
+        else if (isGrassDay(card) && countOf(sets, kGrassDays) == 3) what = Announce::GrassDay;
+        else if (isCleanDay(card) && countOf(sets, kCleanDays) == 3) what = Announce::CleanDay;
+        else return false;
+        return true;
+    }
+    case 4:
+        what = Announce::Bird;
+        return isBird(card) && countOf(countsOf(p.pointPile), kBirds) == 3;
+    default: return false;
+    }
+}
+
 }  // namespace rules

@@ -425,5 +425,13 @@ int hintType(const State& s, int index);
 int classicCardIndex(const State& s, int player);
 // The computer's Go rule: Stop when the human has more than 4 points.
 inline bool classicGo(const State& s) { return cardPoints(s, 1) <= 4; }
+// The junk `player` takes from the other's skin pile for `count` owed, as the hand-over takes it (the
+// whole pile when it is worth less; else triple, double and single junk by what is left owed), applied
+// to `s` with its Junk moves (for a table asked to take junk outside a resolution).
+void takeJunkOwed(State& s, int player, int count, Events* ev);
+// The combination `card` completes as it joins the pile of its kind in `p` (it is already there), as a
+// capture announces it: three to five lights (`count` the lights), a ribbon set, the three birds; false
+// when it completes none (for a table handed a captured card outside a resolution).
+bool completedBy(const PlayerState& p, Code card, bool septemberAsSkin, Announce& what, int& count);
 
 }  // namespace rules

@@ -1,9 +1,18 @@
 // The game table: one layer that owns the whole game between the human and the computer (the 50 cards,
 // the stock, the desk, both players, whose turn it is, the state of the deal, the desk bookkeeping and
-// every panel, counter and sign it shows). Every rule of the game is an operation of this class.
+// every panel, counter and sign it shows). Every step of the game is an operation of this class.
+//
+// The rules themselves are the rules core's (rules/GameState.h): the table keeps the core's state of
+// the deal (`core`) beside its cards and, at the moments its timed call-backs run, calls the core's
+// step for that moment. The deal, the flip, a played hand card, capture resolution, the payment, the
+// computer's card and answers, the hints, the combinations completed by captures, the September
+// question and the Go/Stop test are shown from the core's answers and events; what is asked directly
+// (getEnemySkin, playerGetCard) is asked of the core too. Its cards and counters mirror the core after
+// every turn (the simulator checks that). A step asked from outside the table's own call-backs (a tap,
+// a test) takes the table as it stands.
 //
 // The operations are split by group into these sources:
-//   GameDesk.cpp  creation, destruction, random source, observer
+//   GameDesk.cpp  creation, destruction, the table as the rules' state, random source, observer
 //   deal.cpp      state and deal: init (data), reset, randCard, gameBegin, sendCard, sendDeskCard,
 //                 moveDeskCard, start
 //   turn.cpp      turn flow: playerActive, otherOutCard, playerOutCard, afterOutCard, openOneCard,
@@ -22,18 +31,19 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "cards/TouchGate.h"
 #include "engine/engine.h"
+#include "rules/GameState.h"
 #include "table/ComputerLevel.h"
 #include "util/Random.h"
 #include "util/Thinker.h"
 
-namespace rules {
-struct State;
-}
 namespace strong {
 class StrongSeat;
 }
@@ -74,9 +84,11 @@ public:
     virtual void onDealFinished(int /*result*/) {}
 };
 
-class GameDesk : public engine::Layer {
+class GameDesk : public engine::Layer, public TouchGate {
 public:
-    static engine::RefPtr<GameDesk> create();
+    // `source`: the shuffle's random source (the application's; tests and the simulator pass a seeded
+    // one); empty for the system's generator.
+    static engine::RefPtr<GameDesk> create(RandomSource source = {});
     GameDesk();
     ~GameDesk() override;
     bool init() override;
@@ -89,6 +101,27 @@ public:
     // Used once, by the next shuffle.
     void stackDeck(std::vector<int> codesInDrawOrder) { stackedDeck = std::move(codesInDrawOrder); }
     void setObserver(GameObserver* o) { observer = o; }
+    // The gate of the human's touches on cards and the sound switch: a deal in play, the human's turn,
+    // no card in flight.
+    bool humanMayTouch() const override { return !touchLocked && gameState == 1 && turnPlayer == 1; }
+    // The table's game as the rules core's plain state, as at a moment the turn player is asked for a
+    // hand card (at the start of a turn, or again after a bonus card): the codes of its card objects,
+    // the desk bookkeeping, both players' hands, piles and counters, the deal's flags and the last
+    // payment. Asked when the table was set up from outside its own steps (a tap, a test, the payment,
+    // the strong computer's look-ahead).
+    rules::State rulesState() const;
+    // The hands and the desk with its bookkeeping as a rules' state (what the card rule and the hints
+    // ask about); valid until the next call.
+    const rules::State& handsAndDeskState() const;
+    // Whether the table's cards and counters are those of `s`: stock, desk, bookkeeping, hands,
+    // piles, every counter and flag (what the simulator's mirror check compares), looked at in place.
+    bool mirrorsRules(const rules::State& s) const;
+    // The last deal's payment as the table's fields hold it (what the result panel shows).
+    rules::Payment shownPayment() const;
+    // The rules' own state of the deal, stepped by the table at its call-back moments (the deal's
+    // steps, each play, landing, resolution, answer and the end), so that it always says what the
+    // table shows: after every turn the table's fields mirror it (checked by the simulator).
+    const rules::State& rulesCore() const { return core; }
 
     // --- state and deal ---
     void reset();
@@ -165,9 +198,6 @@ public:
     uint64_t strongFallbacks() const;
     // A shake showed the played card's month-mates in the player's hand (the other seat may know them).
     void noteShake(int player, Card* played);
-    // The table's deal as the rules core holds it, at a moment the turn player is asked for a hand card
-    // (at the start of a turn, or again after a bonus card).
-    rules::State rulesState() const;
 
     // --- layout and card movement ---
     engine::Size getFrameSize() const;
@@ -304,11 +334,20 @@ public:
     // worker thread, or in slices of play-outs per frame where there are no threads), and the cards
     // each player has shown by a shake in this deal (bits by the deck order of the rules core).
     std::unique_ptr<strong::StrongSeat> strongSeat;
+    // The seed of the strong computer's stream, asked when it is made (the application hands its own
+    // over, set from a run's seed); unseeded when there is none.
+    std::function<std::optional<uint64_t>()> thinkingSeedOf;
     Thinker::Mode thinkingMode = Thinker::platformMode();
     static constexpr int kThinkingSlice = 200;  // play-outs per frame when thinking in slices
     std::array<uint64_t, 2> shownCards{};
     engine::Node* thinkingNode = nullptr;  // runs the slices
     GameObserver* observer = nullptr;
+    rules::State core;
+    // The events of the rules' step the table is showing, and the card object of each code (the bomb
+    // dummies, which share a code, are looked up in the hand instead).
+    rules::Events coreEvents;
+    mutable rules::State handsAndDesk;  // the copy handsAndDeskState makes when the rules' state differs
+    std::array<Card*, 256> cardOf{};
 
 private:
     // Building the playing face and the title face (scene.cpp); called by init.
@@ -316,30 +355,48 @@ private:
     bool buildPlayingFace();
     // Building the data (deal.cpp): players, saved totals, the 50 cards; called by buildPlayingFace.
     void initData();
+    // Hands the players, panels and the sound switch what they need of the table (scene.cpp): the
+    // touch gate, the answer call-backs, the positions and counters of each player's seat.
+    void wireScreen();
     // Deal helpers (deal.cpp): a bonus card lying on the desk during the deal goes to the leader's skin
     // pile (z-order after orderDelay, move after moveDelay more); the replacement flips' continuation.
     void dealtBonusToLeader(Card* card, float orderDelay, float moveDelay);
     void continueDealAfterFlip(float flightTime);
-    // Turn helpers (turn.cpp): the lowest free desk slot; whether a card is a flipped bonus card that
-    // lies on the desk; the hints of the human's hand for the current desk.
-    int lowestFreeSlot() const;
-    bool isFlippedBonusOnDesk(Card* card) const;
+    // Turn helpers (turn.cpp): the hints of the human's hand for the current desk.
     void showHumanHints();
     void startTurnLightBlink(engine::Sprite* on, engine::Sprite* off);
     // Layout helper (layout.cpp): the capture flight shared by the four piles.
     float flyToPile(int player, Card* card, float delay, engine::Vec2 target, bool skin);
-    // Capture helpers (capture.cpp).
-    void captureCard(Card* card);
-    void handOver();
-    void reseatRemaining(int month);
-    bool captureBonusByOutRule(Card* card, int outMonth);
-    bool chooseOneOfTwo(Card* self, int month, bool forOut, Card*& chosen);
-    bool outStep();
-    bool openStep();
-    Card* chosenDeskCard(Card* display, int month, Card* self) const;
+    // Capture helpers (capture.cpp): a captured card to its pile with the combination it completes
+    // (an Announce event of the rules, or null); the events of a resolution step.
+    void captureCard(Card* card, const rules::Event* completes);
+    void showResolution();
+    // Junk from the opponent's skin pile: one card's move; the rules' Junk moves shown.
+    void moveJunk(int player, Card* card, bool high, float delay, int& moved, float& result);
+    float showJunk(int player, int count, float delay, const rules::Events& moves);
     void notifyEvent(const char* event);
+    // The computer's answers to the rules' questions of its turn, as the table gives them inline: the
+    // earlier desk card of a choice.
+    void coreComputerChoices();
+    // The table's fields that are the rules' bookkeeping, taken over after a step the table followed.
+    void takeDeskBookkeeping();
+    // Takes a card the rules dealt or flipped off the stock (the top card, as a rule).
+    void takeFromStock(Card* c);
+    // The rules' state taken again from the table's cards and counters (its own steps' working values
+    // kept), for a step asked from outside the table's own call-backs, with `question` open (a hand
+    // card for a play).
+    void resyncCore(rules::Question question = rules::Question::Card);
+    // Plays the sounds among the events of the rules' step just run, in their order.
+    void playCoreSounds();
     // Combination helpers (combos.cpp): the September animal to the skin pile, its move starting after
     // `delay`; returns the move's duration, or a negative value when the animal is not in the point pile.
     float septemberToSkin(int player, float delay);
+    // A captured card's flight to its pile, without announcing; a combination's sign and sound.
+    float routeToPile(int player, Card* card, float delay);
+    void announceCombination(int player, rules::Announce what, int count, float delay);
+    // The September check and the Go/Stop test as the table's own call-backs run them (checkJunJu and
+    // afterCheckJunJu take the table as it stands first).
+    void septemberCheck();
+    void goStopCheck();
     bool bothHandsEmpty() const;
 };

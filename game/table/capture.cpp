@@ -1,11 +1,11 @@
-// Capture resolution: what the turn player takes with the played card (the out card) and the flipped
-// card (the open card), the special events of the turn (kiss, ppuk, ttadak, four of a month, sweep),
-// the junk the opponent owes for them, and the hand-over to the September question and the Go/Stop
-// test.
+// Capture resolution as the rules decide it: what the turn player takes with the played card (the out
+// card) and the flipped card (the open card), the special events of the turn (kiss, ppuk, ttadak, four
+// of a month, sweep), the junk the opponent owes for them, and the hand-over to the September question
+// and the Go/Stop test. The rules' step (rules::resolveCaptures, rules::choose) decides; the table
+// shows its events.
 //
-// Map: counting and capturing helpers · calGainCard (the decision table) · the out step and the open
-// step · the choice of one of two desk cards and its continuations · the hand-over · getEnemySkin ·
-// the kiss and ppuk announcements.
+// Map: capturing a card · calGainCard · the choice of one of two desk cards and its continuations ·
+// showing a resolution · getEnemySkin · the kiss and ppuk announcements.
 //
 // Timing. Every captured card is handed to playerGetCard with a delay of 0.08 s times its capture
 // number k, so the cards leave the desk 0.08 s apart; captureT keeps the latest arrival. The state
@@ -21,48 +21,13 @@
 
 using namespace engine;
 
-namespace {
+// --- capturing a card -----------------------------------------------------------------------------
 
-// Desk cards of one step, gathered before any is captured (capturing edits deskCards). A step never
-// takes more than four month cards and two bonus cards.
-struct CardBatch {
-    std::array<Card*, 16> cards{};
-    int size = 0;
-    void add(Card* c) {
-        if (size < int(cards.size())) cards[size++] = c;
-    }
-};
-
-}  // namespace
-
-// --- counting and capturing -----------------------------------------------------------------------
-
-static int countDeskMonth(const RefList<Card>& desk, int month) {
-    int n = 0;
-    for (Card* c : desk)
-        if (c->getMonth() == month) ++n;
-    return n;
-}
-
-// The two desk cards of `month` other than `self`, in desk order.
-static void otherTwo(const RefList<Card>& desk, int month, Card* self, Card*& a, Card*& b) {
-    a = b = nullptr;
-    for (Card* c : desk) {
-        if (c == self || c->getMonth() != month) continue;
-        if (!a) a = c;
-        else if (!b) b = c;
-    }
-}
-
-// The rule both players follow when the two candidates are of one kind: the higher junk value, the
-// earlier card on a tie. Returns null when the kinds differ (the human is asked, the computer takes a).
-static Card* sameKindChoice(Card* a, Card* b) {
-    if (a->getType() != b->getType()) return nullptr;
-    return b->GetSkinPoint() > a->GetSkinPoint() ? b : a;
-}
-
-void GameDesk::captureCard(Card* card) {
-    float arrival = playerGetCard(turnPlayer, card, 0.08f * float(captureK));
+void GameDesk::captureCard(Card* card, const rules::Event* completes) {
+    float arrival = routeToPile(turnPlayer, card, 0.08f * float(captureK));
+    // What it completes is announced as it lands: the sign 0.1 s later (three or more lights sound
+    // at once).
+    if (completes) announceCombination(turnPlayer, rules::Announce(completes->what), completes->arg, arrival + 0.1f);
     captureT = std::max(captureT, arrival);
     // A bonus card leaves the desk with its capture; the pile move above still read where it lay.
     if (card->isDoubleSkin()) doubleBonusOnDesk = false;
@@ -71,161 +36,38 @@ void GameDesk::captureCard(Card* card) {
     ++captureK;
 }
 
-bool GameDesk::captureBonusByOutRule(Card* card, int outMonth) {
-    if (card->isDoubleSkin())
-        return doubleBonusOnDesk && (doubleBonusMonth == outMonth || doubleBonusMonth == 13);
-    if (card->isTripleSkin())
-        return tripleBonusOnDesk && (tripleBonusMonth == outMonth || tripleBonusMonth == 14);
-    return false;
-}
-
-// A bonus card taken with a whole month in the open step: only the one lying on that month's stack.
-static bool bonusOnMonth(const GameDesk& d, Card* card, int month) {
-    if (card->isDoubleSkin()) return d.doubleBonusOnDesk && d.doubleBonusMonth == month;
-    if (card->isTripleSkin()) return d.tripleBonusOnDesk && d.tripleBonusMonth == month;
-    return false;
-}
-
-void GameDesk::reseatRemaining(int month) {
-    for (Card* c : deskCards) {
-        if (c->getMonth() != month) continue;
-        int slot = findMonthDeskPos(month);
-        if (slot < 0) slot = 0;
-        c->runAction(MoveTo::create(0.01f, deskSlotPos[slot]));
-        return;
-    }
-}
-
 void GameDesk::notifyEvent(const char* event) {
     if (observer) observer->onEvent(turnPlayer, event);
 }
 
 // --- the decision table ---------------------------------------------------------------------------
 
+// The computer answers a choice of two desk cards at once, inside the resolution (its capture numbers
+// go on): the earlier one, or the strong computer's answer.
+void GameDesk::coreComputerChoices() {
+    while (core.turnPlayer == 0 && (core.question == rules::Question::OutChoice || core.question == rules::Question::OpenChoice)) {
+        int which = 0;  // the classic computer's
+        if (strongPlays()) which = strongAnswer(int(core.question), 0, core.choiceA, core.choiceB);
+        if (!rules::choose(core, which, &coreEvents)) break;
+    }
+}
+
 void GameDesk::calGainCard() {
+    coreEvents.clear();
+    rules::resolveCaptures(core, &coreEvents);
+    coreComputerChoices();
     skinToTake = 0;
     captureK = 1;
     captureT = 0;
     pendingQuestion = Question::None;
     if (!openCard) return;  // nothing was flipped: there is no turn to resolve
-
-    Player* p = players.at(turnPlayer);
-    int outMonth = playedCard ? playedCard->getMonth() : 0;
-    bool outIsMonthCard = outMonth >= 1 && outMonth <= 12;
-
-    if (outIsMonthCard && openCard->getMonth() == outMonth) {
-        int n = countDeskMonth(deskCards, outMonth);
-        bool firstTurn = p->hand.size() == 9;
-        if (n == 3) {
-            // Ppuk: the flip is the third card of the month; all three stay on the desk.
-            ++p->pressedCount;
-            if (firstTurn) p->firstTurnPressed = true;
-            else if (p->hand.size() == 8 && p->firstTurnPressed) p->secondTurnPressed = true;
-            notifyEvent("ppuk");
-            if (p->pressedCount >= 3) {
-                gameFinish(turnPlayer);
-                return;
-            }
-            pressed(outMonth, captureT);
-        } else if (n == 2 || n == 4) {
-            // Kiss (the flip took the out card that matched nothing) or ttadak (both took the two lying).
-            CardBatch batch;
-            for (Card* c : deskCards)
-                if (c->getMonth() == outMonth || captureBonusByOutRule(c, outMonth)) batch.add(c);
-            for (int i = 0; i < batch.size; ++i) captureCard(batch.cards[i]);
-            ++skinToTake;
-            if (n == 2) {
-                kiss(captureT);
-                if (firstTurn) p->firstTurnKiss = true;
-                notifyEvent("kiss");
-            } else {
-                after(0.08f * float(captureK), [this] { playSound("pansl"); });
-                if (firstTurn) p->firstTurnTtadak = true;
-                notifyEvent("ttadak");
-            }
-        }
-    } else {
-        if (!outStep()) return;
-        if (!openStep()) return;
-    }
-    handOver();
-}
-
-// Three cards of the month lie on the desk: `self` and two others, A (earlier on the desk) and B. Of the
-// same kind, the one of higher junk value (A on a tie) is taken without asking; of different kinds the
-// human is asked in the choice panel of that step (false: the turn waits for the answer) and the
-// computer takes A.
-bool GameDesk::chooseOneOfTwo(Card* self, int month, bool forOut, Card*& chosen) {
-    Card *a, *b;
-    otherTwo(deskCards, month, self, a, b);
-    chosen = sameKindChoice(a, b);
-    if (chosen) return true;
-    if (turnPlayer == 1) {
-        if (forOut) selSameOutCard(a, b);
-        else selSameOpenCard(a, b);
-        return false;
-    }
-    chosen = a;
-    if (strongPlays()) {
-        rules::Question q = forOut ? rules::Question::OutChoice : rules::Question::OpenChoice;
-        if (strongAnswer(int(q), 0, a->id, b->id) == 1) chosen = b;
-    }
-    return true;
-}
-
-// The out card's step for different months. False when it stopped for the human's choice.
-bool GameDesk::outStep() {
-    Card* out = playedCard;
-    int month = out ? out->getMonth() : 0;
-    int n = (month >= 1 && month <= 12) ? countDeskMonth(deskCards, month) : 0;
-    Card* chosen = nullptr;
-    if (n == 3 && !chooseOneOfTwo(out, month, true, chosen)) return false;
-    CardBatch batch;
-    for (Card* c : deskCards) {
-        bool take = false;
-        if (n >= 2 && c->getMonth() == month) take = n != 3 || c == out || c == chosen;
-        if (take || captureBonusByOutRule(c, month)) batch.add(c);
-    }
-    for (int i = 0; i < batch.size; ++i) captureCard(batch.cards[i]);
-    if (n == 3) reseatRemaining(month);
-    if (n == 4) {
-        ++skinToTake;
-        after(0.08f * float(captureK), [this] { playSound("pansl"); });
-        notifyEvent("four");
-    }
-    return true;
-}
-
-// The open card's step for different months. False when it stopped for the human's choice.
-bool GameDesk::openStep() {
-    Card* open = openCard;
-    int month = open->getMonth();
-    int n = countDeskMonth(deskCards, month);
-    if (n < 2) return true;
-    Card* chosen = nullptr;
-    if (n == 3 && !chooseOneOfTwo(open, month, false, chosen)) return false;
-    CardBatch batch;
-    for (Card* c : deskCards) {
-        if (c->getMonth() == month) {
-            if (n != 3 || c == open || c == chosen) batch.add(c);
-        } else if (n == 4 && bonusOnMonth(*this, c, month)) {
-            batch.add(c);
-        }
-    }
-    for (int i = 0; i < batch.size; ++i) captureCard(batch.cards[i]);
-    if (n == 3) reseatRemaining(month);
-    if (n == 4) {
-        ++skinToTake;
-        after(0.08f * float(captureK), [this] { playSound("pansl"); });
-        notifyEvent("four");
-    }
-    return true;
+    showResolution();
 }
 
 // --- the choice of one of two desk cards ----------------------------------------------------------
 
 static void offerChoice(SelOnePanel* panel, Card* first, Card* second) {
-    if (!panel) return;
+    if (!panel || !first || !second) return;
     if (panel->leftCard) {
         panel->leftCard->id = first->id;
         panel->leftCard->update();
@@ -249,13 +91,10 @@ void GameDesk::selSameOpenCard(Card* first, Card* second) {
     offerChoice(openChoicePanel, first, second);
 }
 
-// The desk card the panel's display card stands for: of `month`, not `self`, with the display card's
-// identity. A display card that names neither candidate gets the earlier one (the computer's rule).
-Card* GameDesk::chosenDeskCard(Card* display, int month, Card* self) const {
-    Card *a, *b;
-    otherTwo(deskCards, month, self, a, b);
-    if (display && b && display->id == b->id) return b;
-    return a;
+// The candidate the panel's display card stands for: the later desk card (1) when it carries that
+// one's identity, else the earlier (0), as the computer would take.
+static int chosenCandidate(const Card* display, rules::Code later) {
+    return display && later && rules::Code(display->id & 0xFF) == later ? 1 : 0;
 }
 
 void GameDesk::afterSelOutCard() {
@@ -265,17 +104,9 @@ void GameDesk::afterSelOutCard() {
     pendingQuestion = Question::None;
     captureK = 1;
     captureT = 0;
-    Card* out = playedCard;
-    int month = out->getMonth();
-    Card* chosen = chosenDeskCard(chosenOutTarget, month, out);
-    CardBatch batch;
-    for (Card* c : deskCards)
-        if (c == out || c == chosen || captureBonusByOutRule(c, month)) batch.add(c);
-    for (int i = 0; i < batch.size; ++i) captureCard(batch.cards[i]);
-    reseatRemaining(month);
-    captureK = 1;
-    if (!openStep()) return;
-    handOver();
+    coreEvents.clear();
+    rules::choose(core, chosenCandidate(chosenOutTarget, core.choiceB), &coreEvents);
+    showResolution();
 }
 
 void GameDesk::afterSelOpenCard() {
@@ -283,90 +114,129 @@ void GameDesk::afterSelOpenCard() {
     pendingQuestion = Question::None;
     captureK = 1;
     captureT = 0;
-    Card* open = openCard;
-    int month = open->getMonth();
-    Card* chosen = chosenDeskCard(chosenOpenTarget, month, open);
-    CardBatch batch;
-    for (Card* c : deskCards)
-        if (c == open || c == chosen) batch.add(c);
-    for (int i = 0; i < batch.size; ++i) captureCard(batch.cards[i]);
-    reseatRemaining(month);
-    handOver();
+    coreEvents.clear();
+    rules::choose(core, chosenCandidate(chosenOpenTarget, core.choiceB), &coreEvents);
+    showResolution();
 }
 
-// --- the hand-over --------------------------------------------------------------------------------
+// --- showing a resolution -------------------------------------------------------------------------
 
-void GameDesk::handOver() {
-    if (deskCards.empty()) {
-        ++skinToTake;  // sweep
-        notifyEvent("sweep");
+// The events of the resolution step just run, in their order: captures (to their piles 0.08 s apart,
+// by capture number), the card left of a month put back on its slot, the turn's events, the kiss,
+// ppuk and four-of-a-month announcements; then the rules' question of two desk cards for the human,
+// the end of the deal on a third ppuk, or the hand-over: the junk owed taken from the opponent
+// (getEnemySkin; nothing on the last turn) and, after the last arrival, the September check.
+void GameDesk::showResolution() {
+    // The counters the resolution changed (the ppuk count, the first-turn bonuses, the junk owed).
+    for (std::size_t i = 0; i < 2 && i < players.size(); ++i) {
+        Player* p = players[i];
+        const rules::PlayerState& q = core.players[i];
+        p->pressedCount = q.pressedCount;
+        p->firstTurnPressed = q.firstTurnPressed;
+        p->secondTurnPressed = q.secondTurnPressed;
+        p->firstTurnTtadak = q.firstTurnTtadak;
+        p->firstTurnKiss = q.firstTurnKiss;
+    }
+    skinToTake = core.skinToTake;
+    const rules::Event* completes = nullptr;  // the combination the next captured card completes
+    for (const rules::Event& e : coreEvents) {
+        switch (e.kind) {
+        case rules::EventKind::Move:
+            if (e.move() == rules::Move::Capture) {
+                if (Card* c = cardOf[e.code]) {
+                    captureK = e.order;
+                    captureCard(c, completes);
+                }
+                completes = nullptr;
+            } else if (e.move() == rules::Move::Reseat) {
+                if (Card* c = cardOf[e.code]) c->runAction(MoveTo::create(0.01f, deskSlotPos[e.toIndex]));
+            }
+            break;
+        case rules::EventKind::Happening: notifyEvent(rules::happeningName(rules::Happening(e.what))); break;
+        case rules::EventKind::Announce:
+            switch (rules::Announce(e.what)) {
+            case rules::Announce::Kiss: kiss(captureT); break;
+            case rules::Announce::Pressed: pressed(e.arg, captureT); break;
+            case rules::Announce::Pansl: after(0.08f * float(e.order), [this] { playSound("pansl"); }); break;
+            case rules::Announce::Go: break;
+            default: completes = &e; break;  // announced with the capture that follows
+            }
+            break;
+        default: break;
+        }
+    }
+    takeDeskBookkeeping();
+
+    if (core.turnPlayer == 1 && (core.question == rules::Question::OutChoice || core.question == rules::Question::OpenChoice)) {
+        Card* a = cardOf[core.choiceA];
+        Card* b = cardOf[core.choiceB];
+        coreEvents.clear();
+        if (core.question == rules::Question::OutChoice) selSameOutCard(a, b);
+        else selSameOpenCard(a, b);
+        return;
+    }
+    if (core.next == rules::Step::Finish) {
+        coreEvents.clear();
+        gameFinish(turnPlayer);  // the third ppuk ends the deal at once
+        return;
     }
     // On the last turn of the deal nothing is taken from the opponent, whatever was owed.
     if (!players.at(0)->hand.empty() || !players.at(1)->hand.empty())
-        captureT += getEnemySkin(turnPlayer, skinToTake, captureT);
+        captureT += showJunk(turnPlayer, skinToTake, captureT, coreEvents);
+    coreEvents.clear();
     int p = turnPlayer;
     after(captureT + 0.02f, [this, p] {
         players.at(p)->reorderGainCard();
-        checkJunJu();
+        septemberCheck();
     });
 }
 
 // --- junk taken from the opponent -----------------------------------------------------------------
 
-// The card nearest the end of the pile whose junk value is `value`, or null.
-static Card* lastOfValue(const RefList<Card>& pile, int value) {
-    for (std::size_t i = pile.size(); i-- > 0;)
-        if (pile[i]->GetSkinPoint() == value) return pile[i];
-    return nullptr;
-}
-
-float GameDesk::getEnemySkin(int player, int count, float delay) {
-    if (count <= 0) return 0;
+// One junk card from the opponent's skin pile to `player`'s, the m-th of the payment (`moved`, counted
+// here): it flies 0.08 s after the previous one, drawn above the pile (higher still for triple junk,
+// or for every card when the whole pile goes); `result` keeps the latest arrival.
+void GameDesk::moveJunk(int player, Card* card, bool high, float delay, int& moved, float& result) {
     Player* taker = players.at(player);
     Player* payer = players.at(1 - player);
+    RefPtr<Card> keep(card);
+    payer->skinPile.eraseObject(card);
+    taker->gainSkinCard(card);
+    int n = int(taker->skinPile.size());
+    card->setLocalZOrder(n + (high ? 162 : 161));
+    ++moved;
+    Vec2 target = skinSlotPos[player][std::clamp(n - 1, 0, 27)];
+    float t = getDistance(card->getPosition(), target) / (6800 * scale);
+    card->runAction(Sequence::create(DelayTime::create(delay + 0.08f * float(moved)), MoveTo::create(t, target)));
+    result = std::max(result, 0.08f * float(moved) + t);
+    if (observer) observer->onJunkTaken(player, card);
+}
+
+// The junk owed as the rules take it: the Junk moves among `moves`, 0.08 s apart after `delay`; the
+// opponent's pile closes up after the last arrival. Returns the time of that arrival after `delay`.
+float GameDesk::showJunk(int player, int count, float delay, const rules::Events& moves) {
+    if (count <= 0) return 0;
+    Player* payer = players.at(1 - player);
+    const bool all = payer->getAllSkinPoints() < count;  // the whole pile goes
     float result = 0;
     int moved = 0;
-    auto moveCard = [&](Card* card, bool high) {
-        RefPtr<Card> keep(card);
-        payer->skinPile.eraseObject(card);
-        taker->gainSkinCard(card);
-        int n = int(taker->skinPile.size());
-        card->setLocalZOrder(n + (high ? 162 : 161));
-        ++moved;
-        Vec2 target = skinSlotPos[player][std::clamp(n - 1, 0, 27)];
-        float t = getDistance(card->getPosition(), target) / (6800 * scale);
-        card->runAction(Sequence::create(DelayTime::create(delay + 0.08f * float(moved)), MoveTo::create(t, target)));
-        result = std::max(result, 0.08f * float(moved) + t);
-        if (observer) observer->onJunkTaken(player, card);
-    };
-
-    if (payer->getAllSkinPoints() < count) {
-        while (!payer->skinPile.empty()) moveCard(payer->skinPile.front(), true);
-    } else {
-        // Counted once, before anything moves; the counts are not updated while cards move.
-        int triples = 0, doubles = 0, singles = 0;
-        for (Card* c : payer->skinPile) {
-            int v = c->GetSkinPoint();
-            if (v == 3) ++triples;
-            else if (v == 2) ++doubles;
-            else if (v == 1) ++singles;
-        }
-        int r = count;
-        while (r > 0) {
-            int value;
-            if (r >= 4 && triples >= 1) value = 3;
-            else if ((r > 2 && doubles > 0) || (r == 1 && doubles > 0 && singles == 0)) value = 2;
-            else value = 1;
-            r -= value;
-            // A value no longer in the pile pays nothing; the debt still shrinks.
-            if (Card* c = lastOfValue(payer->skinPile, value)) moveCard(c, value == 3);
-        }
-    }
+    for (const rules::Event& e : moves)
+        if (e.kind == rules::EventKind::Move && e.move() == rules::Move::Junk)
+            if (Card* c = cardOf[e.code]) moveJunk(player, c, all || c->GetSkinPoint() == 3, delay, moved, result);
     after(delay + result, [payer] {
         payer->adjustSkinCard();
         payer->reorderSkinCard();
     });
     return result;
+}
+
+// Asked outside a resolution: the rules choose the cards on the table as it stands.
+float GameDesk::getEnemySkin(int player, int count, float delay) {
+    if (count <= 0 || player < 0 || player > 1 || players.size() < 2) return 0;
+    rules::State s = rulesState();
+    rules::Events moves;
+    rules::takeJunkOwed(s, player, count, &moves);
+    return showJunk(player, count, delay, moves);
 }
 
 // --- announcements --------------------------------------------------------------------------------

@@ -19,32 +19,39 @@ using namespace engine;
 
 // --- routing a captured card ----------------------------------------------------------------------
 
+// A card captured outside the rules' resolution (asked directly): the rules say what it completes in
+// the player's piles (rules::completedBy). In a resolution their events name it (showResolution).
 float GameDesk::playerGetCard(int player, Card* card, float delay) {
-    card->stopAllActions();
     Player* p = players.at(player);
-    float arrival = delay;
-    switch (card->getType()) {
-    case 1: {
-        arrival = playerGetLightCard(player, card, delay);
-        int n = int(p->lightPile.size());
-        if (n >= 3 && n <= 5) guang(player, n, arrival + 0.1f);
-        break;
-    }
-    case 2:
-        arrival = playerGetStripCard(player, card, delay);
-        if (card->isRedDay() && p->getRedDayCount() == 3) hongDan(player, arrival + 0.1f);
-        else if (card->isGrassDay() && p->getGrassDayCount() == 3) caoDan(player, arrival + 0.1f);
-        else if (card->isCleanDay() && p->getCleanDayCount() == 3) qingDan(player, arrival + 0.1f);
-        break;
-    case 4:
-        arrival = playerGetPointCard(player, card, delay);
-        if (card->isBird() && p->getBirdCount() == 3) bird(player, arrival + 0.1f);
-        break;
-    default:
-        arrival = playerGetSkinCard(player, card, delay);
-        break;
-    }
+    float arrival = routeToPile(player, card, delay);
+    bool asSkin = false;
+    const rules::PlayerState piles = p->rulesPiles(&asSkin);
+    rules::Announce what;
+    int count = 0;
+    if (rules::completedBy(piles, rules::Code(card->id & 0xFF), asSkin, what, count))
+        announceCombination(player, what, count, arrival + 0.1f);
     return arrival;
+}
+
+float GameDesk::routeToPile(int player, Card* card, float delay) {
+    card->stopAllActions();
+    switch (card->getType()) {
+    case 1: return playerGetLightCard(player, card, delay);
+    case 2: return playerGetStripCard(player, card, delay);
+    case 4: return playerGetPointCard(player, card, delay);
+    default: return playerGetSkinCard(player, card, delay);
+    }
+}
+
+void GameDesk::announceCombination(int player, rules::Announce what, int count, float delay) {
+    switch (what) {
+    case rules::Announce::Lights: guang(player, count, delay); break;
+    case rules::Announce::RedDay: hongDan(player, delay); break;
+    case rules::Announce::GrassDay: caoDan(player, delay); break;
+    case rules::Announce::CleanDay: qingDan(player, delay); break;
+    case rules::Announce::Bird: bird(player, delay); break;
+    default: break;
+    }
 }
 
 // --- announcements --------------------------------------------------------------------------------
@@ -145,13 +152,22 @@ float GameDesk::septemberToSkin(int player, float delay) {
     return d;
 }
 
+// Asked from outside the table's own call-backs (a test, a tool): the rules take the table as it
+// stands and the September check is due.
 void GameDesk::checkJunJu() {
+    resyncCore(rules::Question::None);
+    core.next = rules::Step::September;
+    septemberCheck();
+}
+
+// The rules' September check: the turn player with junk worth 8 or more, the question unsettled and
+// the September animal in the point pile is asked; the computer always counts it as double junk.
+void GameDesk::septemberCheck() {
+    coreEvents.clear();
+    rules::checkSeptember(core, &coreEvents);
     updateNumbers();
     Player* p = players.at(turnPlayer);
-    bool animalInPile = false;
-    for (Card* c : p->pointPile)
-        if (c->isMumTenPoint()) animalInPile = true;
-    if (p->getAllSkinPoints() >= 8 && !p->mumDecided && animalInPile) {
+    if (core.question == rules::Question::September) {
         if (turnPlayer == 1) {
             pendingQuestion = Question::September;
             if (usePiPanel) usePiPanel->show();
@@ -159,21 +175,23 @@ void GameDesk::checkJunJu() {
         }
         // The classic computer always counts it as double junk; the strong one may keep it an animal,
         // settled as the human's No is, without a sound.
+        const bool asJunk = !strongPlays() || strongAnswer(int(rules::Question::September), 1) != 0;
+        rules::answerSeptember(core, asJunk, &coreEvents);
         p->mumDecided = true;
-        if (strongPlays() && strongAnswer(int(rules::Question::September), 1) == 0) {
-            afterCheckJunJu();
+        if (!asJunk) {
+            goStopCheck();
             return;
         }
         float d = septemberToSkin(0, 0.1f);
         after(d, [this, p] {
             p->reorderSkinCard();
             p->adjustPointCard();
-            afterCheckJunJu();
+            goStopCheck();
         });
         return;
     }
     adjustDeskCard();
-    afterCheckJunJu();
+    goStopCheck();
 }
 
 void GameDesk::onYes() {
@@ -181,18 +199,19 @@ void GameDesk::onYes() {
     if (usePiPanel) usePiPanel->unshow();
     if (pendingQuestion != Question::September || gameState != 1) return;
     pendingQuestion = Question::None;
+    rules::answerSeptember(core, true, nullptr);
     Player* p = players.at(turnPlayer);
     p->mumDecided = true;
     float d = septemberToSkin(turnPlayer, 0);
     if (d < 0) {
         // The animal is not there to move: the question is settled and the turn goes on.
-        afterCheckJunJu();
+        goStopCheck();
         return;
     }
     after(d, [this, p] {
         p->reorderSkinCard();
         p->adjustPointCard();
-        afterCheckJunJu();
+        goStopCheck();
     });
 }
 
@@ -201,41 +220,55 @@ void GameDesk::onNo() {
     if (usePiPanel) usePiPanel->unshow();
     if (pendingQuestion != Question::September || gameState != 1) return;
     pendingQuestion = Question::None;
+    rules::answerSeptember(core, false, nullptr);
     players.at(turnPlayer)->mumDecided = true;
-    afterCheckJunJu();
+    goStopCheck();
 }
 
 // --- Go and Stop ----------------------------------------------------------------------------------
 
+// Asked from outside the table's own call-backs: the rules take the table as it stands and the
+// Go/Stop test is due.
 void GameDesk::afterCheckJunJu() {
+    resyncCore(rules::Question::None);
+    core.next = rules::Step::GoStopTest;
+    goStopCheck();
+}
+
+// The rules' Go/Stop test: points above the turn player's last offer raise the threshold and ask Go or
+// Stop (on the last turn whoever rises stops, the human too); the computer stops when the human has
+// more than 4 points. Without the rise the last turn ends the deal on points, else the other player's
+// turn begins.
+void GameDesk::goStopCheck() {
     int t = turnPlayer;
     if (observer) observer->onTurnSettled(t);
+    coreEvents.clear();
+    rules::goStopTest(core, &coreEvents);
     updateNumbers();
     Player* p = players.at(t);
-    int points = p->getCardPoints();
-    if (points > p->goThreshold) {
-        p->goThreshold = points;
-        if (bothHandsEmpty()) {
-            stop();  // the last turn: whoever rises stops, the human too
-            return;
-        }
+    p->goThreshold = core.player(t).goThreshold;
+    if (core.question == rules::Question::GoStop) {
         if (t == 1) {
             pendingQuestion = Question::GoStop;
             if (goStopPanel) goStopPanel->show();
             return;
         }
-        bool goOn = players.at(1)->getCardPoints() <= 4;
+        // The classic computer stops when the human has more than 4 points; the strong one looks ahead.
+        bool goOn = rules::classicGo(core);
         if (strongPlays()) goOn = strongAnswer(int(rules::Question::GoStop), goOn ? 1 : 0) == 1;
-        if (!goOn) {
-            stop();
-            return;
-        }
-        ++p->goCount;
-        go(p->goCount);
+        rules::answerGoStop(core, goOn, &coreEvents);
     }
-    if (bothHandsEmpty()) {
-        gameFinish(-1);
+    if (core.next == rules::Step::Finish) {
+        bool stopped = false;
+        for (const rules::Event& e : coreEvents)
+            stopped = stopped || (e.kind == rules::EventKind::Sound && rules::Sound(e.what) == rules::Sound::Stop);
+        if (stopped) stop();
+        else gameFinish(core.pendingResult);
         return;
+    }
+    if (core.player(t).goCount != p->goCount) {
+        p->goCount = core.player(t).goCount;
+        go(p->goCount);
     }
     playerActive(1 - t);
 }
@@ -269,8 +302,9 @@ void GameDesk::onGo() {
     if (goStopPanel) goStopPanel->unshow();
     if (pendingQuestion != Question::GoStop || gameState != 1) return;
     pendingQuestion = Question::None;
+    rules::answerGoStop(core, true, nullptr);
     Player* p = players.at(turnPlayer);
-    ++p->goCount;
+    p->goCount = core.player(turnPlayer).goCount;
     go(p->goCount);
     playerActive(1 - turnPlayer);
 }
@@ -280,6 +314,7 @@ void GameDesk::onStop() {
     if (goStopPanel) goStopPanel->unshow();
     if (pendingQuestion != Question::GoStop || gameState != 1) return;
     pendingQuestion = Question::None;
+    rules::answerGoStop(core, false, nullptr);
     playSound("stop");
     gameFinish(turnPlayer);
 }

@@ -8,7 +8,6 @@
 // 0.22 s start, or 0.24 s the first replacement flip when bonus cards were dealt to the desk.
 #include <algorithm>
 
-#include "app/GameApp.h"
 #include "cards/Card.h"
 #include "panels/ShowCardPanel.h"
 #include "players/Player.h"
@@ -29,20 +28,16 @@ std::array<int, 50> deckOrder() {
     return codes;
 }
 
-bool isBonusMonth(int month) { return month == 13 || month == 14; }
 
 }  // namespace
 
 // --- building the data ----------------------------------------------------------------------------
 
 void GameDesk::initData() {
-    if (GameApp* app = GameApp::getInstance(); app && app->randomSource) random = app->randomSource;
-
     for (int i = 0; i < 2; ++i) {
         auto player = Player::create();
         if (!player) continue;
         player->index = i;
-        player->desk = this;
         players.pushBack(player.get());
     }
 
@@ -64,6 +59,7 @@ void GameDesk::initData() {
         auto card = Card::create();
         if (!card) continue;
         card->id = cardIdTable[i];
+        card->touchGate = this;
         allCards.pushBack(card.get());
         cardLayer->addChild(card.get());
     }
@@ -122,33 +118,39 @@ void GameDesk::reset() {
 
 // --- the shuffle ----------------------------------------------------------------------------------
 
+// The rules shuffle the codes over the 50 card objects (rules::newDeal, Fisher–Yates over what the last
+// deal left: the objects keep their places in the pile); the objects take them here, and the stock
+// is the 50 cards in creation order, the last on top.
 void GameDesk::randCard() {
     stock.clear();
-    for (Card* c : allCards) stock.pushBack(c);
-    const std::size_t n = stock.size();
+    cardOf.fill(nullptr);
+    for (std::size_t i = 0; i < allCards.size() && i < core.cardCodes.size(); ++i) {
+        Card* c = allCards[i];
+        c->id = core.cardCodes[i];
+        cardOf[std::size_t(c->id & 0xFF)] = c;
+        stock.pushBack(c);
+    }
+}
 
-    if (!stackedDeck.empty()) {
-        std::vector<int> codes = std::move(stackedDeck);
-        stackedDeck.clear();
-        // A stacked deck must name every card of the deck exactly once.
-        std::vector<int> sorted = codes, deck(cardIdTable.begin(), cardIdTable.end());
-        std::sort(sorted.begin(), sorted.end());
-        std::sort(deck.begin(), deck.end());
-        if (sorted == deck && codes.size() == n) {
-            for (std::size_t i = 0; i < n; ++i) stock[n - 1 - i]->id = codes[i];
+void GameDesk::takeFromStock(Card* c) {
+    for (std::size_t i = stock.size(); i-- > 0;)  // from the top, where the rules take their cards
+        if (stock[i] == c) {
+            if (i + 1 == stock.size()) stock.popBack();
+            else stock.erase(i);
             return;
         }
-        engine::log("stacked deck ignored: it must hold each of the %zu cards once (got %zu codes); shuffling",
-                    n, codes.size());
-    }
+}
 
-    if (!random) random = systemRandom();
-    // Fisher–Yates over the codes: the card objects keep their places in the pile.
-    for (std::size_t i = 0; i < n; ++i) {
-        std::size_t last = n - 1 - i;
-        std::size_t r = random() % uint32_t(n - i);
-        std::swap(stock[r]->id, stock[last]->id);
+void GameDesk::takeDeskBookkeeping() {
+    for (std::size_t i = 0; i < 15; ++i) {
+        monthDeskCount[i] = core.monthDeskCount[i];
+        slotMonth[i] = core.slotMonth[i];
     }
+    doubleBonusOnDesk = core.doubleBonusOnDesk;
+    tripleBonusOnDesk = core.tripleBonusOnDesk;
+    doubleBonusMonth = core.doubleBonusMonth;
+    tripleBonusMonth = core.tripleBonusMonth;
+    bonusDealtCount = core.bonusDealtCount;
 }
 
 // --- the deal -------------------------------------------------------------------------------------
@@ -157,6 +159,31 @@ void GameDesk::gameBegin() {
     reset();
     gameState = 1;
     turnPlayer = nextFirstPlayer;
+    // The rules deal from what the table holds: the codes the card objects carry (the shuffle permutes
+    // what the last deal left), the totals, the leader, a stacked deck.
+    for (std::size_t i = 0; i < allCards.size() && i < core.cardCodes.size(); ++i)
+        core.cardCodes[i] = rules::Code(allCards[i]->id & 0xFF);
+    for (std::size_t i = 0; i < 2 && i < players.size(); ++i) core.players[i].score = players[i]->score;
+    core.nextFirstPlayer = nextFirstPlayer;
+    core.stacked = false;
+    if (!stackedDeck.empty()) {
+        std::vector<int> codes = std::move(stackedDeck);
+        stackedDeck.clear();
+        // A stacked deck must name every card of the deck exactly once.
+        std::vector<int> sorted = codes, deck(cardIdTable.begin(), cardIdTable.end());
+        std::sort(sorted.begin(), sorted.end());
+        std::sort(deck.begin(), deck.end());
+        if (sorted == deck && codes.size() == core.stackedDeck.size()) {
+            core.stacked = true;
+            for (std::size_t i = 0; i < codes.size(); ++i) core.stackedDeck[i] = rules::Code(codes[i]);
+        } else {
+            engine::log("stacked deck ignored: it must hold each of the %zu cards once (got %zu codes); shuffling",
+                        allCards.size(), codes.size());
+        }
+    }
+    if (!random) random = systemRandom();
+    coreEvents.clear();
+    rules::newDeal(core, rules::RandomDraw::of(random), &coreEvents);
     randCard();
     playSound("start");
     sendCard();
@@ -165,44 +192,44 @@ void GameDesk::gameBegin() {
     updateNumbers();
 }
 
+// The hands as the rules dealt them (the events of newDeal): the human's ten face up and sorted by
+// code, by month and number, the bonus cards last; then the computer's ten, face down, in stock order.
 void GameDesk::sendCard() {
     if (players.size() < 2 || stock.size() < 20) return;
-    // The human's ten, face up and sorted by code: by month and number, the bonus cards last.
-    std::vector<Card*> human;
-    for (int i = 0; i < 10; ++i) {
-        Card* c = stock.back();
-        stock.popBack();
-        c->faceDown = false;
-        c->update();
-        human.push_back(c);
-    }
-    for (int i = 0; i < 9; ++i)
-        for (int j = i + 1; j < 10; ++j)
-            if (human[i]->id > human[j]->id) std::swap(human[i], human[j]);
-    for (Card* c : human) playerGetHandCard(1, c);
-
-    // The computer's ten, face down, in stock order.
-    for (int i = 0; i < 10; ++i) {
-        Card* c = stock.back();
-        stock.popBack();
-        playerGetHandCard(0, c);
-    }
+    for (const rules::Event& e : coreEvents)
+        if (e.kind == rules::EventKind::Move && e.move() == rules::Move::Deal && e.to == rules::Place::Hand) {
+            Card* c = cardOf[e.code];
+            if (!c || !stock.contains(c)) continue;
+            RefPtr<Card> keep(c);
+            takeFromStock(c);
+            if (e.player == 1) {
+                c->faceDown = false;
+                c->update();
+            }
+        }
+    for (int who : {1, 0})
+        for (const rules::Event& e : coreEvents)
+            if (e.kind == rules::EventKind::Move && e.move() == rules::Move::Deal && e.to == rules::Place::Hand &&
+                e.player == who)
+                if (Card* c = cardOf[e.code]) playerGetHandCard(who, c);
 }
 
 void GameDesk::sendDeskCard() {
-    for (int slot = 0; slot < 8 && !stock.empty(); ++slot) {
-        Card* c = stock.back();
+    coreEvents.clear();
+    rules::dealDesk(core, &coreEvents);
+    for (const rules::Event& e : coreEvents) {
+        if (e.kind != rules::EventKind::Move || e.move() != rules::Move::Deal) continue;
+        Card* c = cardOf[e.code];
+        if (!c) continue;
         RefPtr<Card> keep(c);
-        stock.popBack();
+        takeFromStock(c);
         c->faceDown = false;
         c->update();
-        c->runAction(MoveTo::create(0.2f, deskSlotPos[slot]));
+        c->runAction(MoveTo::create(0.2f, deskSlotPos[e.toIndex]));
         deskCards.pushBack(c);
-        int month = c->getMonth();
-        monthDeskCount[month] += 1;
-        slotMonth[slot] = month;
         c->setLocalZOrder(108);
     }
+    takeDeskBookkeeping();
 }
 
 // Hands a bonus card lying on the desk during the deal to the leader's skin pile; its move starts
@@ -210,6 +237,7 @@ void GameDesk::sendDeskCard() {
 void GameDesk::dealtBonusToLeader(Card* c, float orderDelay, float moveDelay) {
     Player* leader = players.at(turnPlayer);
     std::size_t n = leader->skinPile.size();
+    if (!deskCards.contains(c)) return;
     leader->gainSkinCard(c);
     RefPtr<Card> keep(c);
     deskCards.eraseObject(c);
@@ -227,53 +255,32 @@ void GameDesk::dealtBonusToLeader(Card* c, float orderDelay, float moveDelay) {
     // junk lands there.
     steps.push_back(MoveTo::create(0.2f, target));
     c->runAction(Sequence::create(std::move(steps)));
-
-    int month = c->getMonth();
-    monthDeskCount[month] = std::max(0, monthDeskCount[month] - 1);
-    if (monthDeskCount[month] == 0)
-        for (int& m : slotMonth)
-            if (m == month) m = 0;
-    // It has left the desk: the record of a flipped bonus card lying there is cleared with it.
-    if (c->isDoubleSkin()) {
-        doubleBonusOnDesk = false;
-        doubleBonusMonth = 0;
-    } else if (c->isTripleSkin()) {
-        tripleBonusOnDesk = false;
-        tripleBonusMonth = 0;
-    }
-    bonusDealtCount += 1;
+    // The desk bookkeeping (the month's count and slot, the flipped bonus card's record, the count of
+    // replacements due) is the rules', taken over after the step.
     if (observer) observer->onCardCaptured(turnPlayer, c);
 }
 
 void GameDesk::moveDeskCard() {
-    // Same-month cards join the first card of their month: deskCards index i is desk slot i here.
-    for (int month = 1; month <= 12; ++month) {
-        int first = -1, k = 0;
-        for (std::size_t i = 0; i < deskCards.size(); ++i) {
-            Card* c = deskCards[i];
-            if (c->getMonth() != month) continue;
-            if (first < 0) {
-                first = int(i);
-                continue;
-            }
-            ++k;
-            c->runAction(MoveTo::create(0.2f, stackPos(first, k)));
-            c->setLocalZOrder(109 + k);
-            if (i < slotMonth.size()) slotMonth[i] = 0;
+    coreEvents.clear();
+    rules::stackDesk(core, &coreEvents);
+    // Same-month cards join the first card of their month (deskCards index i is desk slot i here);
+    // then the dealt bonus cards go to the leader, each to be replaced by a flip from the stock.
+    bool ordered = false;
+    for (const rules::Event& e : coreEvents) {
+        if (e.kind != rules::EventKind::Move) continue;
+        Card* c = cardOf[e.code];
+        if (!c) continue;
+        if (e.move() == rules::Move::Stack) {
+            c->runAction(MoveTo::create(0.2f, stackPos(e.toIndex, e.stack)));
+            c->setLocalZOrder(109 + e.stack);
+        } else if (e.move() == rules::Move::DealtBonus) {
+            if (!ordered) orderDeskCardAfter(0.22f), ordered = true;
+            dealtBonusToLeader(c, 0.02f, 0);
         }
     }
-    orderDeskCardAfter(0.22f);
-
-    // Dealt bonus cards go to the leader; each is replaced by a flip from the stock.
-    bonusDealtCount = 0;
-    for (std::size_t i = 0; i < deskCards.size();) {
-        Card* c = deskCards[i];
-        if (isBonusMonth(c->getMonth()))
-            dealtBonusToLeader(c, 0.02f, 0);  // the walk goes on with the card that took its index
-        else
-            ++i;
-    }
-    if (bonusDealtCount > 0)
+    if (!ordered) orderDeskCardAfter(0.22f);
+    takeDeskBookkeeping();
+    if (core.next == rules::Step::ReplacementFlip)
         after(0.24f, [this] { openOneCard(); });
     else
         after(0.22f, [this] { start(); });
@@ -282,28 +289,27 @@ void GameDesk::moveDeskCard() {
 // The deal's part of a flip: called by openOneCard while replacement flips are due, with the flight
 // time d of the card just flipped.
 void GameDesk::continueDealAfterFlip(float d) {
-    bonusDealtCount -= 1;
-    if (bonusDealtCount > 0) {
-        after(d + 0.36f, [this] { openOneCard(); });
-        return;
+    // The rules' replacement flip went on with the deal: more replacements due; or, after the last
+    // one, the bonus cards it turned up go to the leader as well, each to be replaced in turn; or the
+    // start.
+    bool bonusesTurnedUp = false;
+    for (const rules::Event& e : coreEvents) {
+        if (e.kind != rules::EventKind::Move || e.move() != rules::Move::DealtBonus) continue;
+        bonusesTurnedUp = true;
+        if (Card* c = cardOf[e.code]) dealtBonusToLeader(c, 0, d + 0.3f + 0.06f + 0.15f);
     }
-    // The last replacement is down: bonus cards it turned up go to the leader as well.
-    for (std::size_t i = 0; i < deskCards.size();) {
-        Card* c = deskCards[i];
-        if (isBonusMonth(c->getMonth()))
-            dealtBonusToLeader(c, 0, d + 0.3f + 0.06f + 0.15f);
-        else
-            ++i;
-    }
-    if (bonusDealtCount == 0)
+    takeDeskBookkeeping();
+    if (core.next == rules::Step::Start)
         after(d + 0.06f + 0.3f + 0.2f, [this] { start(); });
-    else
+    else if (bonusesTurnedUp)
         after(d + 0.08f + 0.3f + 0.2f + 0.15f, [this] { openOneCard(); });
+    else
+        after(d + 0.36f, [this] { openOneCard(); });
 }
 
 // --- before the first turn ------------------------------------------------------------------------
 
-// The cards of the first month of which the hand holds four, in hand order; empty when none.
+// The cards the reveal shows: those of the first month of which the hand holds four, in hand order.
 static std::vector<Card*> fourOfAMonth(Player* p) {
     std::vector<Card*> four;
     for (Card* c : p->hand) {
@@ -318,12 +324,15 @@ static std::vector<Card*> fourOfAMonth(Player* p) {
 
 void GameDesk::start() {
     if (players.size() < 2) return;
-    // Four of a month in a hand ends the deal at once; the human's hand is looked at first.
-    for (int who : {1, 0}) {
-        std::vector<Card*> four = fourOfAMonth(players[who]);
-        if (four.empty()) continue;
+    // The rules' start checks: four of a month in a hand (the human's looked at first) ends the deal
+    // at once; four of a month on the desk voids it, dealt again by the same leader; else the first turn.
+    coreEvents.clear();
+    rules::startChecks(core, &coreEvents);
+    if (core.next == rules::Step::Finish) {
+        const int result = core.pendingResult;
+        std::vector<Card*> four = fourOfAMonth(players[result == 3 ? 1 : 0]);
         if (showCardPanel) {
-            for (std::size_t i = 0; i < 4; ++i) {
+            for (std::size_t i = 0; i < 4 && i < four.size(); ++i) {
                 Card* shown = showCardPanel->revealedCards[i];
                 if (!shown) continue;
                 shown->id = four[i]->id;
@@ -335,29 +344,21 @@ void GameDesk::start() {
             c->update();
             c->showCard();
         }
-        fourOfMonthEnd = true;
-        playSound("shake");
+        fourOfMonthEnd = core.fourOfMonthEnd;
+        playCoreSounds();  // "shake"
+        coreEvents.clear();
         if (showCardPanel) {
             showCardPanel->setMode(4);
             showCardPanel->show();
         }
-        int result = who == 1 ? 3 : -3;
         after(3.0f, [this, result] { gameOver(this, result); });
         return;
     }
-
-    // Four cards of one month on the desk: the deal is void and dealt again by the same leader.
-    for (std::size_t i = 0; i < deskCards.size(); ++i) {
-        int month = deskCards[i]->getMonth();
-        int later = 0;
-        for (std::size_t j = i + 1; j < deskCards.size(); ++j)
-            if (deskCards[j]->getMonth() == month) ++later;
-        if (later >= 3) {
-            if (observer) observer->onRedeal();
-            after(1.0f, [this] { gameBegin(); });
-            return;
-        }
+    coreEvents.clear();
+    if (core.next == rules::Step::Redeal) {
+        if (observer) observer->onRedeal();
+        after(1.0f, [this] { gameBegin(); });
+        return;
     }
-
     playerActive(turnPlayer);
 }

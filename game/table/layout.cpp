@@ -271,6 +271,7 @@ void GameDesk::addBombCard(int player) {
         auto dummy = Card::create();
         if (!dummy) continue;
         dummy->id = 0xF0;
+        dummy->touchGate = this;
         std::size_t place = std::min<std::size_t>(p->hand.size(), 9);
         dummy->setPosition(handSlotPos[player][place]);
         dummy->faceDown = player == 0;

@@ -33,13 +33,6 @@ void callActivity(const char* method) {
     if (PlatformBridge* b = bridge()) b->callStaticVoidMethod(activityClass, method, "()V");
 }
 
-// The payment, kept inside what both totals can hold: a total never wraps around.
-int boundedAmount(int64_t amount, int winnerScore, int loserScore) {
-    int64_t room = std::min<int64_t>(int64_t(INT_MAX) - std::max(winnerScore, 0), int64_t(loserScore) - INT_MIN);
-    if (amount > room) amount = room;
-    return int(amount);
-}
-
 }  // namespace
 
 void GameDesk::gameFinish(int result) {
@@ -55,60 +48,24 @@ void GameDesk::gameFinish(int result) {
 
     Player* computer = players.at(0);
     Player* human = players.at(1);
-    int winner;
-    bool goAdjustment = true;
-    switch (result) {
-    case -1:
-        winner = computer->getCardPoints() > human->getCardPoints() ? 0 : 1;
-        baseScore = players.at(winner)->getCardPoints();
-        break;
-    case 0:
-        winner = 0;
-        baseScore = computer->getCardPoints();
-        if (computer->pressedCount >= 3 && baseScore == 0) baseScore = 5;
-        break;
-    case 3:
-        winner = 1;
-        baseScore = 5;
-        goAdjustment = false;
-        break;
-    case -3:
-        winner = 0;
-        baseScore = 5;
-        goAdjustment = false;
-        break;
-    default:
-        winner = 1;
-        baseScore = human->getCardPoints();
-        if (human->pressedCount >= 3 && baseScore == 0) baseScore = 5;
-        break;
-    }
-    Player* w = players.at(winner);
-    Player* l = players.at(1 - winner);
-    if (goAdjustment) {
-        int g = w->goCount;
-        if (g > 2) {
-            doubleCount = g - 2;
-        } else {
-            doubleCount = 0;
-            baseScore += g;
-        }
-    }
-    humanWon = winner == 1;
-    nextFirstPlayer = winner;
+    // The whole payment, from the rules: winner, base points with the Go adjustment, every doubling,
+    // the amount kept inside what both totals can hold.
+    const rules::Payment pay = rules::payment(rulesState(), result);
+    rules::finishDeal(core, result, nullptr);
+    Player* w = players.at(std::size_t(pay.winner));
+    Player* l = players.at(std::size_t(1 - pay.winner));
+    baseScore = pay.baseScore;
+    humanWon = pay.winner == 1;
+    nextFirstPlayer = pay.winner;
     playSound(humanWon ? "win" : "lose");
 
-    meoungDda = w->pointPile.size() > 6;
-    piBak = w->skinPile.size() > 9 && l->skinPile.size() >= 1 && l->skinPile.size() <= 5;
-    guangBak = w->lightPile.size() > 2 && l->lightPile.empty();
-    goBak = l->goCount > 0;
-    doubleCount += int(meoungDda) + int(piBak) + int(guangBak) + int(goBak);
-    doubleCount += w->bombCount + w->shakeCount;
-
-    // Beyond 2^40 no total could take the payment anyway; the bound below takes over.
-    int64_t amount = int64_t(std::pow(2.0, double(std::min(doubleCount, 40)))) * baseScore * 10;
-    paidAmount = boundedAmount(amount, w->score, l->score);
-    paymentCapped = paidAmount < amount;
+    meoungDda = pay.meoungDda;
+    piBak = pay.piBak;
+    guangBak = pay.guangBak;
+    goBak = pay.goBak;
+    doubleCount = pay.doubleCount;
+    paidAmount = pay.amount;
+    paymentCapped = pay.capped;
     w->earn(paidAmount);
     l->earn(-paidAmount);
 

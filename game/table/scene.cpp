@@ -5,7 +5,6 @@
 //
 // z-orders on cardLayer: pictures and cards from 0, junk counters 280, signs and the button menu 290,
 // panels 300, the in-game help 301.
-#include "app/GameApp.h"
 #include "cards/Card.h"
 #include "panels/GoStopPanel.h"
 #include "panels/HelpPanel.h"
@@ -312,10 +311,69 @@ bool GameDesk::buildPlayingFace() {
 
     addChild(cardLayer);
     cardLayer->setVisible(false);
+    wireScreen();
     reset();
     updateNumbers();
     interstitialCounter = 0;
     return true;
+}
+
+// --- what the leaves get of the table --------------------------------------------------------------
+
+void GameDesk::wireScreen() {
+    for (std::size_t i = 0; i < players.size() && i < 2; ++i) {
+        PlayerSeat& seat = players[i]->seat;
+        seat.cardLayer = cardLayer;
+        seat.handSlots = &handSlotPos[i];
+        seat.pointPile = &pointPilePos[i];
+        seat.skinSlots = &skinSlotPos[i];
+        seat.skinCountFrame = skinCountFrame[i];
+        seat.skinCountLabel = skinCountLabel[i];
+        seat.handPlayable = [this] { return turnPlayer == 1 && handPlayable; };
+        seat.playCard = [this](Card* card) { playerOutCard(1, card); };
+    }
+    for (SelOnePanel* panel : {outChoicePanel, openChoicePanel}) {
+        if (!panel) continue;
+        panel->setTouchGate(this);
+        panel->answer = [this](bool forOut, Card* candidate) {
+            if (forOut) {
+                chosenOutTarget = candidate;
+                afterSelOutCard();
+            } else {
+                chosenOpenTarget = candidate;
+                afterSelOpenCard();
+            }
+        };
+    }
+    if (usePiPanel) {
+        usePiPanel->answerYes = [this] { onYes(); };
+        usePiPanel->answerNo = [this] { onNo(); };
+    }
+    if (goStopPanel) {
+        goStopPanel->answerGo = [this] { onGo(); };
+        goStopPanel->answerStop = [this] { onStop(); };
+    }
+    if (scorePanel) {
+        ScoreAnswers& a = scorePanel->answers;
+        a.sheet = [this](rules::Payment& pay) {
+            if (players.size() != 2) return false;
+            pay = shownPayment();
+            return true;
+        };
+        a.dealOver = [this] { return gameState == 2; };
+        a.playAgain = [this] { gameBegin(); };
+        a.dismissed = [this] {
+            hideBanner();
+            hideInterstitial();
+        };
+        a.closed = [this] {
+            if (againButton) {
+                againButton->setVisible(true);
+                againButton->setEnabled(true);
+            }
+        };
+    }
+    if (soundButton) soundButton->touchGate = this;
 }
 
 // --- buttons --------------------------------------------------------------------------------------

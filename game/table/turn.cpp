@@ -20,15 +20,6 @@ namespace {
 constexpr float kHandSpeed = 10000;  // design px/s, a card played from the hand
 constexpr float kFlipSpeed = 6800;   // design px/s, a card flipped from the stock
 
-bool isMonthCard(const Card* c) { return c && c->getMonth() >= 1 && c->getMonth() <= 12; }
-
-int countDeskMonth(const RefList<Card>& desk, int month) {
-    int n = 0;
-    for (Card* c : desk)
-        if (c->getMonth() == month) ++n;
-    return n;
-}
-
 // The flight of a played card onto the desk: a wait, then the move with the face returning to its
 // normal size and place.
 RefPtr<Action> flightToDesk(Card* card, float wait, Vec2 target, float duration) {
@@ -41,23 +32,25 @@ RefPtr<Action> flightToDesk(Card* card, float wait, Vec2 target, float duration)
 
 // --- hints and turn lights ------------------------------------------------------------------------
 
+// The hint types are the rules' (rules::hintType), asked of the human's hand by index.
 int GameDesk::hintTypeFor(Card* card) const {
-    if (!card) return 0;
-    int month = card->getMonth();
-    if (month < 0 || month > 14) return 0;
-    switch (monthDeskCount[month]) {
-    case 1: {
-        Player* human = players.size() > 1 ? players[1] : nullptr;
-        return human && human->getSameMonthCount(month) == 3 ? 3 : 1;
-    }
-    case 2: return 2;
-    case 3: return 3;
-    default: return 0;
-    }
+    if (!card || players.size() < 2) return 0;
+    const auto& hand = players[1]->hand;
+    // The hint depends on the card's month alone: any hand card of that month answers for it.
+    for (std::size_t i = 0; i < hand.size(); ++i)
+        if (hand[i] == card) return rules::hintType(handsAndDeskState(), int(i));
+    for (std::size_t i = 0; i < hand.size(); ++i)
+        if (hand[i]->getMonth() == card->getMonth()) return rules::hintType(handsAndDeskState(), int(i));
+    // A month the hand does not hold: as if the card were held beside it.
+    rules::State s = handsAndDeskState();
+    s.players[1].hand.push(rules::Code(card->id & 0xFF));
+    return rules::hintType(s, s.players[1].hand.size() - 1);
 }
 
 void GameDesk::showHumanHints() {
-    for (Card* c : players.at(1)->hand) c->setArrowType(hintTypeFor(c));
+    const auto& hand = players.at(1)->hand;
+    const rules::State& s = handsAndDeskState();
+    for (std::size_t i = 0; i < hand.size(); ++i) hand[i]->setArrowType(rules::hintType(s, int(i)));
 }
 
 void GameDesk::startTurnLightBlink(Sprite* on, Sprite* off) {
@@ -74,6 +67,7 @@ void GameDesk::startTurnLightBlink(Sprite* on, Sprite* off) {
 void GameDesk::playerActive(int player) {
     if (players.size() < 2 || (player != 0 && player != 1)) return;
     turnPlayer = player;
+    rules::beginTurn(core, player, nullptr);
     if (observer) observer->onTurnBegin(player);
     if (player == 1) {
         showHumanHints();
@@ -97,17 +91,33 @@ void GameDesk::otherOutCard() {
 
 // --- playing a hand card --------------------------------------------------------------------------
 
-int GameDesk::lowestFreeSlot() const {
-    for (std::size_t i = 0; i < slotMonth.size(); ++i)
-        if (slotMonth[i] == 0) return int(i);
-    return 0;  // fourteen groups at most lie on the desk, so a slot is always free
-}
-
 void GameDesk::playerOutCard(int player, Card* card) {
     if (players.size() < 2 || (player != 0 && player != 1) || !card) return;
     Player* p = players[player];
     if (!p->hand.contains(card)) return;
     RefPtr<Card> keep(card);
+    // The human's play comes from outside the table's own steps (a tap): the rules take the table as
+    // it stands then, so whatever was set up on it counts.
+    if (player == 1) resyncCore();
+    // The rules play the card by its index (the two bomb dummies share a code); what they did is shown
+    // below, from their events.
+    coreEvents.clear();
+    if (player != core.turnPlayer || !rules::playCard(core, int(p->hand.indexOf(card)), &coreEvents)) {
+        resyncCore();
+        coreEvents.clear();
+        rules::playCard(core, int(p->hand.indexOf(card)), &coreEvents);
+    }
+    const rules::Event* play = nullptr;
+    const rules::Event* drawnEvent = nullptr;
+    bool shake = false, bomb = false;
+    for (const rules::Event& e : coreEvents) {
+        if (e.kind == rules::EventKind::Move && e.move() == rules::Move::Play && !play) play = &e;
+        if (e.kind == rules::EventKind::Move && e.move() == rules::Move::Draw) drawnEvent = &e;
+        if (e.kind == rules::EventKind::Happening) {
+            shake = shake || rules::Happening(e.what) == rules::Happening::Shake;
+            bomb = bomb || rules::Happening(e.what) == rules::Happening::Bomb;
+        }
+    }
 
     if (player == 1) handPlayable = false;
     showOrder();
@@ -127,27 +137,27 @@ void GameDesk::playerOutCard(int player, Card* card) {
 
     int month = card->getMonth();
     Player* tp = players.at(turnPlayer);
+    const rules::PlayerState& rp = core.player(turnPlayer);
 
-    if (month == 0) {
-        // A bomb dummy: no card goes to the desk, the stock card is flipped at once.
-        afterOutCard();
-        if (player == 1) p->adjustCard();
-        card->disappear();
-        return;
-    }
-
-    if (month == 13 || month == 14) {
+    if (!play || play->to == rules::Place::None) {
+        if (month == 0) {
+            // A bomb dummy: no card goes to the desk, the stock card is flipped at once.
+            afterOutCard();
+            if (player == 1) p->adjustCard();
+            card->disappear();
+            return;
+        }
         // A bonus card: to the skin pile; the top stock card is drawn into the hand and the same
         // player plays again.
         if (observer) observer->onEvent(turnPlayer, "bonus");
-        Card* drawn = nullptr;
-        if (!stock.empty()) {
-            drawn = stock.back();
+        Card* drawn = drawnEvent ? cardOf[drawnEvent->code] : nullptr;
+        if (drawn) {
             RefPtr<Card> keepDrawn(drawn);
-            stock.popBack();
+            takeFromStock(drawn);
             openCard = drawn;
         }
         playerGetSkinCard(turnPlayer, card, 0);
+        takeDeskBookkeeping();
         if (drawn && observer) observer->onCardFlipped(drawn);
         if (turnPlayer == 1) {
             tp->adjustCard();
@@ -166,12 +176,13 @@ void GameDesk::playerOutCard(int player, Card* card) {
         return;
     }
 
-    // A month card goes to the desk.
+    // A month card goes to the desk: to a free slot (the rules' lowest), or onto its month's stack.
     deskCards.pushBack(card);
-    if (monthDeskCount[month] == 0) {
-        if (tp->getSameMonthCount(month) == 2) {
+    const int slot = play->toIndex;
+    if (play->stack == 0) {
+        if (shake) {
             // Shake: the three cards of the month are shown before the card goes down.
-            tp->shakeCount += 1;
+            tp->shakeCount = rp.shakeCount;
             updateNumbers();
             playSound("shake");
             if (observer) observer->onEvent(turnPlayer, "shake");
@@ -191,55 +202,45 @@ void GameDesk::playerOutCard(int player, Card* card) {
             }
             t += 1.5f;
         }
-        int slot = lowestFreeSlot();
         if (t > 0)
             card->runAction(Sequence::create(DelayTime::create(t), CallFunc::create([card] { card->clickUp(); })));
         else
             card->clickUp();
-        Vec2 target = deskSlotPos[slot];
+        Vec2 target = deskSlotPos[std::size_t(slot)];
         float d = getMoveTime(getDistance(card->getPosition(), target), kHandSpeed * scale);
         card->runAction(flightToDesk(card, t + 0.25f + 0.02f, target, d));
         orderDeskCardAfter(t + 0.25f + 0.04f + d);
         card->setLocalZOrder(162);
-        slotMonth[slot] = month;
-        monthDeskCount[month] += 1;
         t = t + d + 0.25f + 0.04f;
     } else {
-        int slot = findMonthDeskPos(month);
-        if (slot < 0) {  // the count says the month lies on the desk; its slot is where it lies
-            slot = lowestFreeSlot();
-            slotMonth[slot] = month;
-        }
         card->clickUp();
-        Vec2 target = stackPos(slot, monthDeskCount[month]);
+        Vec2 target = stackPos(slot, play->stack);
         float d = getMoveTime(getDistance(card->getPosition(), target), kHandSpeed * scale);
         card->runAction(flightToDesk(card, 0.27f, target, d));
         card->setLocalZOrder(162);
-        monthDeskCount[month] += 1;
         t = d + 0.25f + 0.02f;
 
-        if (tp->getSameMonthCount(month) == 2) {
+        if (bomb) {
             // Bomb: the two month-mates follow 0.1 s apart; two dummy cards make up for the turns taken.
-            tp->bombCount += 1;
+            tp->bombCount = rp.bombCount;
             playSound("bomb");
             if (observer) observer->onEvent(turnPlayer, "bomb");
             float s = 0;
-            std::vector<Card*> mates;
-            for (Card* c : tp->hand)
-                if (c->getMonth() == month) mates.push_back(c);
-            for (Card* mate : mates) {
+            for (const rules::Event& e : coreEvents) {
+                if (e.kind != rules::EventKind::Move || e.move() != rules::Move::BombMate) continue;
+                Card* mate = cardOf[e.code];
+                if (!mate) continue;
                 RefPtr<Card> keepMate(mate);
                 deskCards.pushBack(mate);
                 tp->outCard(mate);
                 mate->faceDown = false;
                 mate->update();
                 s += 0.1f;
-                Vec2 at = stackPos(slot, monthDeskCount[month]);
+                Vec2 at = stackPos(slot, e.stack);
                 float dm = getMoveTime(getDistance(mate->getPosition(), at), kHandSpeed * scale);
                 mate->runAction(Sequence::create(DelayTime::create(s), CallFunc::create([mate] { mate->clickUp(); }),
                                                  flightToDesk(mate, 0.27f, at, dm)));
                 mate->setLocalZOrder(162);
-                monthDeskCount[month] += 1;
                 t = std::max(t, s + 0.25f + 0.02f + dm);
             }
             // The counters catch up with the bomb at the September check after the captures.
@@ -248,55 +249,69 @@ void GameDesk::playerOutCard(int player, Card* card) {
         }
         orderDeskCardAfter(t + 0.02f);
     }
+    takeDeskBookkeeping();
     after(t + 0.02f, [tp] { tp->adjustCard(); });
     after(t + 0.02f, [this] { afterOutCard(); });
 }
 
 // --- the out card's landing and the flip ----------------------------------------------------------
 
-bool GameDesk::isFlippedBonusOnDesk(Card* card) const {
-    if (!card) return false;
-    if (card->isDoubleSkin()) return doubleBonusOnDesk && deskCards.contains(card);
-    if (card->isTripleSkin()) return tripleBonusOnDesk && deskCards.contains(card);
-    return false;
-}
-
 void GameDesk::afterOutCard() {
     if (gameState != 1) return;
-    // The landing sound: of a bonus card just flipped, else of the out card.
-    if (isFlippedBonusOnDesk(openCard)) {
-        int alone = openCard->isDoubleSkin() ? 13 : 14;
-        int lies = openCard->isDoubleSkin() ? doubleBonusMonth : tripleBonusMonth;
-        playSound(lies == alone ? "mismatch" : "match");
-    } else if (isMonthCard(playedCard)) {
-        playSound(countDeskMonth(deskCards, playedCard->getMonth()) > 1 ? "match" : "mismatch");
-    }
+    // A bomber's dummy cards join its hand in the rules before the flip, whichever of the two
+    // call-backs due at this moment runs first.
+    if (core.next == rules::Step::BombDummies) rules::addBombDummies(core, nullptr);
+    coreEvents.clear();
+    rules::outCardLanded(core, &coreEvents);
+    // The landing sound (of a bonus card just flipped, else of the out card), then the flip.
+    playCoreSounds();
 
     int outMonth = playedCard ? playedCard->getMonth() : 0;
     if (outMonth == 13 || outMonth == 14) {
         // After a bonus card the computer plays again (the human has already been given the hand).
-        if (turnPlayer == 0 && players.size() > 1 && !players[0]->hand.empty())
+        coreEvents.clear();
+        if (core.question == rules::Question::Card && core.turnPlayer == 0 && players.size() > 1)
             playerOutCard(0, getComputerOutCard());
         return;
     }
 
     float d = openOneCard();
     if (!openCard) return;  // nothing left to flip
-    if (isFlippedBonusOnDesk(openCard))
+    // A flipped bonus card lands first, and the stock card after it is flipped in turn.
+    if (core.next == rules::Step::OutLanded)
         after(d + 0.3f + 0.02f, [this] { afterOutCard(); });
     else
         runAction(Sequence::create(DelayTime::create(d + 0.3f + 0.02f), CallFunc::create([this] { afterOpenCard(); }),
                                    DelayTime::create(0.08f), CallFunc::create([this] { calGainCard(); })));
 }
 
+// The flip as the rules made it: in a turn it is part of the out card's landing (rules::outCardLanded,
+// run by afterOutCard just before); in the deal it is a replacement flip of its own, run here.
 float GameDesk::openOneCard() {
-    if (stock.empty()) {
-        openCard = nullptr;
+    auto flipOf = [this]() -> const rules::Event* {
+        for (const rules::Event& e : coreEvents)
+            if (e.kind == rules::EventKind::Move && e.move() == rules::Move::Flip) return &e;
+        return nullptr;
+    };
+    const rules::Event* flipped = flipOf();
+    bool replacement = false;
+    if (!flipped) {
+        // The deal's replacement flip; or a flip asked for outside the turn's flow, which flips the
+        // top stock card all the same.
+        replacement = core.next == rules::Step::ReplacementFlip;
+        if (!replacement) core.next = rules::Step::ReplacementFlip;
+        coreEvents.clear();
+        rules::flip(core, &coreEvents);
+        flipped = flipOf();
+    }
+    Card* c = flipped ? cardOf[flipped->code] : nullptr;
+    if (!c) {
+        coreEvents.clear();
+        openCard = nullptr;  // the stock is empty
         return 0;
     }
-    Card* c = stock.back();
     RefPtr<Card> keep(c);
-    stock.popBack();
+    takeFromStock(c);
     deskCards.pushBack(c);
     c->turn();
     c->setLocalZOrder(216);
@@ -305,45 +320,22 @@ float GameDesk::openOneCard() {
         observer->onCardFlipped(c);
         if (c->isDoubleSkin() || c->isTripleSkin()) observer->onEvent(turnPlayer, "bonus");
     }
-
-    Vec2 target;
-    int month = c->getMonth();
-    if (month == 13 || month == 14) {
-        // A flipped bonus card joins the stack of the card just played, or lies alone without one.
-        bool& onDesk = month == 13 ? doubleBonusOnDesk : tripleBonusOnDesk;
-        int& lies = month == 13 ? doubleBonusMonth : tripleBonusMonth;
-        onDesk = true;
-        int outMonth = playedCard && !playedCard->isBomb() ? playedCard->getMonth() : 0;
-        int slot = outMonth >= 1 && outMonth <= 12 ? findMonthDeskPos(outMonth) : -1;
-        if (slot >= 0) {
-            lies = outMonth;
-            target = stackPos(slot, monthDeskCount[outMonth]);
-            monthDeskCount[outMonth] += 1;
-        } else {
-            slot = lowestFreeSlot();
-            slotMonth[slot] = month;
-            lies = month;
-            target = stackPos(slot, monthDeskCount[month]);
-            monthDeskCount[month] += 1;
-        }
-    } else {
-        int slot = monthDeskCount[month] >= 1 ? findMonthDeskPos(month) : -1;
-        if (slot < 0) {
-            slot = lowestFreeSlot();
-            slotMonth[slot] = month;
-        }
-        target = stackPos(slot, monthDeskCount[month]);
-        monthDeskCount[month] += 1;
-    }
+    // A flipped bonus card joins the stack of the card just played, or lies alone without one.
+    Vec2 target = stackPos(flipped->toIndex, flipped->stack);
+    takeDeskBookkeeping();
 
     float d = getMoveTime(getDistance(c->getPosition(), target), kFlipSpeed * scale);
     c->runAction(Sequence::create(DelayTime::create(0.32f), MoveTo::create(d, target)));
     orderDeskCardAfter(d + 0.34f);
-    if (bonusDealtCount > 0) continueDealAfterFlip(d);
+    if (replacement) continueDealAfterFlip(d);
+    coreEvents.clear();  // shown: a later flip is the rules' next one
     return d;
 }
 
 void GameDesk::afterOpenCard() {
+    coreEvents.clear();
+    rules::openCardLanded(core, &coreEvents);
     if (!openCard) return;
-    playSound(countDeskMonth(deskCards, openCard->getMonth()) > 1 ? "match" : "mismatch");
+    playCoreSounds();
+    coreEvents.clear();
 }

@@ -1,19 +1,10 @@
 #include "widgets/SoundButton.h"
 
-#include "app/GameApp.h"
-#include "table/GameDesk.h"
-
 using namespace engine;
 
 namespace {
 
 const char* const kSoundKey = "is_sound_on";
-
-// The switch answers only while the human may play: a deal in play, the human to move, no card in flight.
-bool humanMayTouch() {
-    GameDesk* desk = GameApp::desk();
-    return desk && !desk->touchLocked && desk->gameState == 1 && desk->turnPlayer == 1;
-}
 
 }  // namespace
 
@@ -42,12 +33,12 @@ bool SoundButton::init() {
     return true;
 }
 
-bool SoundButton::onTouchBegan(Touch*, Event*) { return humanMayTouch(); }
+bool SoundButton::onTouchBegan(Touch*, Event*) { return touchGate && touchGate->humanMayTouch(); }
 
 void SoundButton::onTouchMoved(Touch*, Event*) {}
 
 void SoundButton::onTouchEnded(Touch* touch, Event*) {
-    if (!humanMayTouch() || !containsTouchLocation(touch)) return;
+    if (!touchGate || !touchGate->humanMayTouch() || !containsTouchLocation(touch)) return;
     soundOn = !soundOn;
     onPicture->setVisible(soundOn);
     offPicture->setVisible(!soundOn);

@@ -1,6 +1,7 @@
 // The on-screen switch for sound effects, remembered under "is_sound_on".
 #pragma once
 
+#include "cards/TouchGate.h"
 #include "engine/engine.h"
 
 class SoundButton : public engine::Layer {
@@ -17,6 +18,9 @@ public:
     bool soundOn = true;
     engine::Sprite* onPicture = nullptr;
     engine::Sprite* offPicture = nullptr;
+    // The switch answers only while the human may play (the table's gate, handed over when the table
+    // builds its screen); without a gate it takes no touch.
+    TouchGate* touchGate = nullptr;
 
 private:
     engine::RefPtr<engine::EventListenerTouchOneByOne> touchListener;

@@ -84,7 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "stock"},
         Breakage{"MoneyFromNowhere", [](GameDesk* d) { d->players.at(1)->score += 10; }, "money"},
-        Breakage{"AQuestionLeftOpen", [](GameDesk* d) { d->pendingQuestion = GameDesk::Question::GoStop; }, "state"}),
+        Breakage{"AQuestionLeftOpen", [](GameDesk* d) { d->pendingQuestion = GameDesk::Question::GoStop; }, "state"},
+        // A table that is sound in itself but shows something else than the rules decided.
+        Breakage{"HandOutOfTheRulesOrder", [](GameDesk* d) { d->players.at(1)->hand.swapItems(0, 9); }, "mirror"},
+        Breakage{"ACounterTheRulesDidNotCount", [](GameDesk* d) { d->players.at(0)->shakeCount = 1; }, "mirror"},
+        Breakage{"TheDeskInAnotherOrder", [](GameDesk* d) { d->deskCards.swapItems(0, 1); }, "mirror"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DealEndChecks, AnUnknownResultAndAPaymentThatDoesNotAddUpAreFound) {

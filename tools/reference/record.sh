@@ -2,8 +2,9 @@
 # Records the reference outputs of a release build into a folder, so that a change that must not change
 # behaviour can be proven with `diff -r OLD NEW`: simulator logs of several seeds and frame sizes (fast and
 # frame by frame), their summaries without the wall-clock lines, the settings files they leave, monkey
-# summaries, and offscreen desktop screenshots at fixed game times.
-# Usage: tools/reference/record.sh BUILD_DIR OUT_DIR      (BUILD_DIR holds gostop and gostop-sim)
+# summaries, offscreen desktop screenshots at fixed game times, and fingerprints of the table's draw list
+# and sound log after every settled turn (gostop-refdump, when built).
+# Usage: tools/reference/record.sh BUILD_DIR OUT_DIR      (BUILD_DIR holds gostop, gostop-sim and gostop-refdump)
 set -euo pipefail
 build=${1:?usage: record.sh BUILD_DIR OUT_DIR}
 out=${2:?usage: record.sh BUILD_DIR OUT_DIR}
@@ -41,6 +42,9 @@ for seed in 5 31; do
     | sed -E 's/, [0-9]+ events per second//' > "$out/monkey/m$seed.summary"
   rm "$out/monkey/m$seed.out"
 done
+
+# Scene fingerprints: a hash of the draw list and the sound log lines every time the table settles.
+[ -x "$build/gostop-refdump" ] && "$(dirname "$0")/record-scene.sh" "$build" "$out/scene"
 
 if [ -x "$game" ]; then
   for shot in "621x1104 3 en" "621x1104 14 ja" "414x736 25 zh" "1242x2208 40 zh-Hant" "1536x2048 9 en" "750x1334 60 en"; do

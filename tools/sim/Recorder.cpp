@@ -73,11 +73,6 @@ void Recorder::beginDeal() {
     progress.scoresBefore[1] = shuffleScores_[1];
 }
 
-void Recorder::checkAgainstCore() {
-    if (!coreStateOf) return;
-    if (const rules::State* core = coreStateOf(*desk)) checkMirror(state(), *core, found_);
-}
-
 const rules::State& Recorder::state() {
     state_ = snapshot(*desk);
     return state_;
@@ -147,7 +142,6 @@ void Recorder::onTurnSettled(int player) {
     }
     ++progress.turns[player == 0 ? 0 : 1];
     checkTurn(*desk, progress, found_);
-    checkAgainstCore();
     report(found_);
     writeTurn();
     turn_.open = false;
@@ -183,7 +177,6 @@ void Recorder::onDealFinished(int result) {
         turn_.open = false;
     }
     checkDealEnd(*desk, result, progress, found_);
-    checkAgainstCore();
     if (settings) {
         int count = settings->getIntegerForKey("game_count", 0);
         const int expected = gameCountAtStart < INT_MAX ? gameCountAtStart + 1 : INT_MAX;  // it stops at the top

@@ -33,9 +33,6 @@ public:
         : summary_(summary), log_(log), clock_(std::move(clock)) {}
 
     GameDesk* desk = nullptr;
-    // The core state the table follows, when it keeps one: then after every turn and every deal the
-    // table's fields must mirror it (checkMirror). Null while the table keeps its rules to itself.
-    std::function<const rules::State*(const GameDesk&)> coreStateOf;
     engine::Settings* settings = nullptr;
     DealProgress progress;
     int dealNumber = 0;     // the deal being played, from 1 (0 before the first shuffle)
@@ -83,8 +80,6 @@ private:
     void writeDeal(int result);
     // The table's state as the core's, taken when it is read.
     const rules::State& state();
-    // The mirror check, when the table keeps a core state (coreStateOf).
-    void checkAgainstCore();
 
     Summary& summary_;
     std::FILE* log_;

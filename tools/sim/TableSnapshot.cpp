@@ -30,6 +30,10 @@ rules::Question question(GameDesk::Question q) {
 
 }  // namespace
 
+bool mirrors(const GameDesk& d, const rules::State& s) { return d.mirrorsRules(s); }
+
+rules::Question snapshotQuestion(const GameDesk& d) { return question(d.pendingQuestion); }
+
 rules::State snapshot(const GameDesk& d) {
     rules::State s;
     for (std::size_t i = 0; i < s.cardCodes.size() && i < d.allCards.size(); ++i) {
@@ -136,6 +140,14 @@ void checkMirror(const rules::State& t, const rules::State& c, std::vector<std::
     sameValue("turnPlayer", -1, t.turnPlayer, c.turnPlayer, out);
     sameValue("gameState", -1, t.gameState, c.gameState, out);
     sameValue("asSkin", -1, t.septemberAsSkin, c.septemberAsSkin, out);
+    sameValue("playedCard", -1, t.playedCard, c.playedCard, out);
+    sameValue("openCard", -1, t.openCard, c.openCard, out);
+    sameValue("skinToTake", -1, t.skinToTake, c.skinToTake, out);
+    sameValue("nextFirstPlayer", -1, t.nextFirstPlayer, c.nextFirstPlayer, out);
+    sameValue("humanWon", -1, t.humanWon, c.humanWon, out);
+    sameValue("baseScore", -1, t.baseScore, c.baseScore, out);
+    sameValue("doubleCount", -1, t.doubleCount, c.doubleCount, out);
+    sameValue("paidAmount", -1, t.paidAmount, c.paidAmount, out);
     for (int i = 0; i < 2; ++i) {
         const rules::PlayerState& a = t.player(i);
         const rules::PlayerState& b = c.player(i);

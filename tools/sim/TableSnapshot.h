@@ -15,6 +15,11 @@ namespace sim {
 
 rules::State snapshot(const GameDesk& desk);
 
+// Whether the table's cards and counters are those of `core` (what checkMirror compares), looked
+// at in place, without a snapshot.
+bool mirrors(const GameDesk& desk, const rules::State& core);
+// The question the table waits for, as the rules name it.
+rules::Question snapshotQuestion(const GameDesk& desk);
 // "mirror" lines for every field in which the table (as its snapshot) differs from the core's state it
 // follows: the hands, the piles, the stock, the desk with slotMonth and monthDeskCount, the bonus
 // records, whose turn it is, the deal's state and every player's counters and flags.

@@ -176,7 +176,7 @@ TEST(PlayerState, InitAndResetClearTheDealButKeepTheTotal) {
     EXPECT_TRUE(p->hand.empty());
 
     p->index = 1;
-    p->desk = t.desk;
+    p->seat = t.desk->players.at(1)->seat;
     p->score = 123456;
     Card* dummy = pool.make(0xF0);
     Card* plain = pool.make(0x11);
@@ -212,7 +212,8 @@ TEST(PlayerState, InitAndResetClearTheDealButKeepTheTotal) {
     EXPECT_EQ(p->getCardPoints(), 0);
     EXPECT_EQ(p->score, 123456);
     EXPECT_EQ(p->index, 1);
-    EXPECT_EQ(p->desk, t.desk);
+    EXPECT_EQ(p->seat.handSlots, &t.desk->handSlotPos[1]);
+    EXPECT_EQ(p->seat.cardLayer, t.desk->cardLayer);
     // The bomb dummy leaves the screen; a real card stays where it lies (its stale owner is harmless).
     EXPECT_EQ(dummy->getParent(), nullptr);
     EXPECT_EQ(plain->getParent(), t.desk->cardLayer);
