@@ -249,7 +249,7 @@ public:
     bool twoRowDesk = false;
     engine::RefList<Card> bombCards;
     engine::RefList<Player> players;
-    int turnPlayer = 0;
+    int turnPlayer = rules::kComputer;
     engine::RefList<Card> stock;
     engine::RefList<Card> deskCards;
     engine::RefList<Card> allCards;

@@ -50,7 +50,7 @@ void GameDesk::initData() {
     for (std::size_t i = 0; i < players.size(); ++i)
         players[i]->score = settings->getIntegerForKey(i == 0 ? "score_0" : "score_1", 100000);
 
-    turnPlayer = 0;
+    turnPlayer = rules::kComputer;
     nextFirstPlayer = rules::kHuman;  // the human leads the first deal after launch
     cardIdTable = deckOrder();
     gameState = rules::kNoDeal;
