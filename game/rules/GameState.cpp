@@ -339,13 +339,23 @@ void shuffle(State& s, RandomDraw draw) {
             return;
         }
     }
+    // R mod d by multiplication (exact for every 32-bit R): M = 2^64 / d rounded up, and the
+    // remainder is the high word of (M·R mod 2^64)·d. No division in the loop.
+    static constexpr auto kInverse = [] {
+        std::array<uint64_t, 51> m{};
+        for (int d = 1; d <= 50; ++d) m[std::size_t(d)] = ~uint64_t(0) / uint64_t(d) + 1;
+        return m;
+    }();
     for (int i = 0; i < 50; ++i) {
         int last = 49 - i;
-        int r = int(draw() % uint32_t(50 - i));
+        const uint32_t d = uint32_t(50 - i);
+        const uint64_t low = kInverse[d] * draw();
+        int r = int(((low >> 32) * d + ((low & 0xFFFFFFFFu) * d >> 32)) >> 32);
         std::swap(s.cardCodes[std::size_t(r)], s.cardCodes[std::size_t(last)]);
     }
-    s.stock.clear();
-    for (Code c : s.cardCodes) s.stock.push(c);
+    static_assert(sizeof(s.stock.c) >= sizeof(s.cardCodes));
+    std::memcpy(s.stock.c.data(), s.cardCodes.data(), sizeof(s.cardCodes));
+    s.stock.n = uint8_t(s.cardCodes.size());
 }
 
 void newDeal(State& s, RandomDraw draw, Events* ev) {
