@@ -572,6 +572,29 @@ void beginTurn(State& s, int player, Events* ev) {
     s.question = Question::Card;
 }
 
+namespace {
+
+// Cards of month 1..12 in a hand (as PlayerState::sameMonthCount): a code holds such a month in its
+// high four bits, which no bonus card or dummy shares, so the twelve codes are compared eight at a
+// time, and only the first n count.
+int handMonthCount(const CardList<12>& hand, int month) {
+    static_assert(sizeof(hand.c) == 12);
+    uint64_t a = 0, b = 0;
+    std::memcpy(&a, hand.c.data(), 8);
+    std::memcpy(&b, hand.c.data() + 8, 4);
+    constexpr uint64_t nibbles = 0x0F0F0F0F0F0F0F0Full, low7 = 0x7F7F7F7F7F7F7F7Full, high = 0x8080808080808080ull;
+    const uint64_t m = 0x0101010101010101ull * uint64_t(month);
+    const int n = hand.n;
+    const uint64_t keepA = n >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * n)) - 1;
+    const uint64_t keepB = n <= 8 ? 0 : (uint64_t(1) << (8 * (n - 8))) - 1;
+    // A byte of x is 0..15 and zero where the month matches; adding 0x7F sets its high bit otherwise.
+    const uint64_t xa = ((a >> 4) & nibbles) ^ m, xb = ((b >> 4) & nibbles) ^ m;
+    const uint64_t za = ~(xa + low7) & high & keepA, zb = ~(xb + low7) & high & keepB;
+    return int((((za >> 7) + (zb >> 7)) * 0x0101010101010101ull) >> 56);
+}
+
+}  // namespace
+
 bool playCard(State& s, int index, Events* ev) {
     if (s.question != Question::Card || s.gameState != 1) return false;
     const int t = s.turnPlayer;
@@ -627,7 +650,7 @@ bool playCard(State& s, int index, Events* ev) {
 
     putOnDesk(s, card);
     if (s.monthDeskCount[std::size_t(month)] == 0) {
-        if (p.sameMonthCount(month) == 2) {
+        if (handMonthCount(p.hand, month) == 2) {
             // Shake: the three cards of the month are shown before the card goes down.
             p.shakeCount += 1;
             sound(ev, Sound::Shake);
@@ -649,7 +672,7 @@ bool playCard(State& s, int index, Events* ev) {
     moved(ev, Move::Play, t, card, Place::Hand, index, Place::Desk, slot, s.monthDeskCount[std::size_t(month)]);
     s.monthDeskCount[std::size_t(month)] += 1;
     s.next = Step::OutLanded;
-    if (p.sameMonthCount(month) == 2) {
+    if (handMonthCount(p.hand, month) == 2) {
         // Bomb: the two month-mates follow; two dummy cards make up for the turns taken.
         p.bombCount += 1;
         sound(ev, Sound::Bomb);
