@@ -4,6 +4,7 @@
 #include "rules/GameState.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -248,17 +249,30 @@ void announce(Events* ev, int player, Announce a, int arg = 0, int order = 0) {
     emit(ev, EventKind::Announce, int(a), player, 0, arg, order);
 }
 
-int findMonthSlot(const State& s, int month) {
-    for (int i = 0; i < 15; ++i)
-        if (s.slotMonth[std::size_t(i)] == month) return i;
+// The high bit of each byte of v that equals `value` (exact: no carry runs between bytes).
+uint64_t bytesEqual(uint64_t v, uint8_t value) {
+    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Full, high = 0x8080808080808080ull;
+    uint64_t x = v ^ (0x0101010101010101ull * value);
+    return ~((((x & low7) + low7) | x)) & high;
+}
+
+// The first slot holding `month`, or −1: the fifteen slots compared eight at a time.
+int firstSlotOf(const State& s, int month) {
+    static_assert(sizeof(s.slotMonth) == 15 && std::endian::native == std::endian::little);
+    if (month < -128 || month > 127) return -1;
+    uint64_t a = 0, b = 0;
+    std::memcpy(&a, s.slotMonth.data(), 8);
+    std::memcpy(&b, s.slotMonth.data() + 8, 7);
+    const uint8_t value = uint8_t(int8_t(month));
+    const uint64_t inA = bytesEqual(a, value), inB = bytesEqual(b, value) & 0x00FFFFFFFFFFFFFFull;
+    if (inA) return std::countr_zero(inA) >> 3;
+    if (inB) return 8 + (std::countr_zero(inB) >> 3);
     return -1;
 }
 
-int lowestFreeSlot(const State& s) {
-    for (int i = 0; i < 15; ++i)
-        if (s.slotMonth[std::size_t(i)] == 0) return i;
-    return 0;
-}
+int findMonthSlot(const State& s, int month) { return firstSlotOf(s, month); }
+
+int lowestFreeSlot(const State& s) { return std::max(firstSlotOf(s, 0), 0); }
 
 // Every slot holding `month` freed: eight slots at a time, each byte equal to the month cleared.
 uint64_t clearBytesEqual(uint64_t v, uint8_t month) {
