@@ -203,6 +203,16 @@ void putOnDesk(State& s, Code c) {
 void takeOffDesk(State& s, int index) {
     int m = info(s.desk[index]).month;
     if (--s.deskMonths[std::size_t(m)] == 0) s.deskMonthMask = uint16_t(s.deskMonthMask & ~(1u << m));
+    // A desk of up to 24 cards closes up by one copy of 24 bytes, whatever the index (the bytes past
+    // the last card are not part of the desk).
+    static_assert(sizeof(s.desk.c) >= 49);
+    if (s.desk.n <= 24 && index >= 0 && index < s.desk.n) {
+        unsigned char rest[24];
+        std::memcpy(rest, s.desk.c.data() + index + 1, 24);
+        std::memcpy(s.desk.c.data() + index, rest, 24);
+        --s.desk.n;
+        return;
+    }
     s.desk.eraseAt(index);
 }
 
