@@ -619,6 +619,27 @@ int handMonthCount(const CardList<12>& hand, int month) {
 
 }  // namespace
 
+namespace {
+
+// hand.eraseAt(index) for 0 <= index < n, as shifts of the twelve codes held as two words: the codes
+// from `index` on move down one place (the byte past the last code is not part of the hand).
+void closeUpHand(CardList<12>& hand, int index) {
+    static_assert(sizeof(hand.c) == 12 && std::endian::native == std::endian::little);
+    uint64_t a = 0, b = 0;
+    std::memcpy(&a, hand.c.data(), 8);
+    std::memcpy(&b, hand.c.data() + 8, 4);
+    const uint64_t keepA = index >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * index)) - 1;
+    const uint64_t keepB = index <= 8 ? 0 : (uint64_t(1) << (8 * (index - 8))) - 1;
+    const uint64_t shiftedA = a >> 8 | b << 56, shiftedB = b >> 8;
+    a = (a & keepA) | (shiftedA & ~keepA);
+    b = (b & keepB) | (shiftedB & ~keepB);
+    std::memcpy(hand.c.data(), &a, 8);
+    std::memcpy(hand.c.data() + 8, &b, 4);
+    --hand.n;
+}
+
+}  // namespace
+
 bool playCard(State& s, int index, Events* ev) {
     if (s.question != Question::Card || s.gameState != 1) return false;
     const int t = s.turnPlayer;
@@ -628,7 +649,7 @@ bool playCard(State& s, int index, Events* ev) {
     Code card = p.hand[index];
     s.playedCard = card;
     s.openCard = 0;  // a card flipped or drawn earlier is no longer this turn's open card
-    p.hand.eraseAt(index);
+    closeUpHand(p.hand, index);
     int month = monthOf(card);
 
     if (month == 0) {
