@@ -4,6 +4,7 @@
 #include "rules/GameState.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -202,6 +203,16 @@ void putOnDesk(State& s, Code c) {
 void takeOffDesk(State& s, int index) {
     int m = info(s.desk[index]).month;
     if (--s.deskMonths[std::size_t(m)] == 0) s.deskMonthMask = uint16_t(s.deskMonthMask & ~(1u << m));
+    // A desk of up to 24 cards closes up by one copy of 24 bytes, whatever the index (the bytes past
+    // the last card are not part of the desk).
+    static_assert(sizeof(s.desk.c) >= 49);
+    if (s.desk.n <= 24 && index >= 0 && index < s.desk.n) {
+        unsigned char rest[24];
+        std::memcpy(rest, s.desk.c.data() + index + 1, 24);
+        std::memcpy(s.desk.c.data() + index, rest, 24);
+        --s.desk.n;
+        return;
+    }
     s.desk.eraseAt(index);
 }
 
@@ -248,17 +259,30 @@ void announce(Events* ev, int player, Announce a, int arg = 0, int order = 0) {
     emit(ev, EventKind::Announce, int(a), player, 0, arg, order);
 }
 
-int findMonthSlot(const State& s, int month) {
-    for (int i = 0; i < 15; ++i)
-        if (s.slotMonth[std::size_t(i)] == month) return i;
+// The high bit of each byte of v that equals `value` (exact: no carry runs between bytes).
+uint64_t bytesEqual(uint64_t v, uint8_t value) {
+    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Full, high = 0x8080808080808080ull;
+    uint64_t x = v ^ (0x0101010101010101ull * value);
+    return ~((((x & low7) + low7) | x)) & high;
+}
+
+// The first slot holding `month`, or −1: the fifteen slots compared eight at a time.
+int firstSlotOf(const State& s, int month) {
+    static_assert(sizeof(s.slotMonth) == 15 && std::endian::native == std::endian::little);
+    if (month < -128 || month > 127) return -1;
+    uint64_t a = 0, b = 0;
+    std::memcpy(&a, s.slotMonth.data(), 8);
+    std::memcpy(&b, s.slotMonth.data() + 8, 7);
+    const uint8_t value = uint8_t(int8_t(month));
+    const uint64_t inA = bytesEqual(a, value), inB = bytesEqual(b, value) & 0x00FFFFFFFFFFFFFFull;
+    if (inA) return std::countr_zero(inA) >> 3;
+    if (inB) return 8 + (std::countr_zero(inB) >> 3);
     return -1;
 }
 
-int lowestFreeSlot(const State& s) {
-    for (int i = 0; i < 15; ++i)
-        if (s.slotMonth[std::size_t(i)] == 0) return i;
-    return 0;
-}
+int findMonthSlot(const State& s, int month) { return firstSlotOf(s, month); }
+
+int lowestFreeSlot(const State& s) { return std::max(firstSlotOf(s, 0), 0); }
 
 // Every slot holding `month` freed: eight slots at a time, each byte equal to the month cleared.
 uint64_t clearBytesEqual(uint64_t v, uint8_t month) {
@@ -339,13 +363,23 @@ void shuffle(State& s, RandomDraw draw) {
             return;
         }
     }
+    // R mod d by multiplication (exact for every 32-bit R): M = 2^64 / d rounded up, and the
+    // remainder is the high word of (M·R mod 2^64)·d. No division in the loop.
+    static constexpr auto kInverse = [] {
+        std::array<uint64_t, 51> m{};
+        for (int d = 1; d <= 50; ++d) m[std::size_t(d)] = ~uint64_t(0) / uint64_t(d) + 1;
+        return m;
+    }();
     for (int i = 0; i < 50; ++i) {
         int last = 49 - i;
-        int r = int(draw() % uint32_t(50 - i));
+        const uint32_t d = uint32_t(50 - i);
+        const uint64_t low = kInverse[d] * draw();
+        int r = int(((low >> 32) * d + ((low & 0xFFFFFFFFu) * d >> 32)) >> 32);
         std::swap(s.cardCodes[std::size_t(r)], s.cardCodes[std::size_t(last)]);
     }
-    s.stock.clear();
-    for (Code c : s.cardCodes) s.stock.push(c);
+    static_assert(sizeof(s.stock.c) >= sizeof(s.cardCodes));
+    std::memcpy(s.stock.c.data(), s.cardCodes.data(), sizeof(s.cardCodes));
+    s.stock.n = uint8_t(s.cardCodes.size());
 }
 
 void newDeal(State& s, RandomDraw draw, Events* ev) {
@@ -562,6 +596,50 @@ void beginTurn(State& s, int player, Events* ev) {
     s.question = Question::Card;
 }
 
+namespace {
+
+// Cards of month 1..12 in a hand (as PlayerState::sameMonthCount): a code holds such a month in its
+// high four bits, which no bonus card or dummy shares, so the twelve codes are compared eight at a
+// time, and only the first n count.
+int handMonthCount(const CardList<12>& hand, int month) {
+    static_assert(sizeof(hand.c) == 12);
+    uint64_t a = 0, b = 0;
+    std::memcpy(&a, hand.c.data(), 8);
+    std::memcpy(&b, hand.c.data() + 8, 4);
+    constexpr uint64_t nibbles = 0x0F0F0F0F0F0F0F0Full, low7 = 0x7F7F7F7F7F7F7F7Full, high = 0x8080808080808080ull;
+    const uint64_t m = 0x0101010101010101ull * uint64_t(month);
+    const int n = hand.n;
+    const uint64_t keepA = n >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * n)) - 1;
+    const uint64_t keepB = n <= 8 ? 0 : (uint64_t(1) << (8 * (n - 8))) - 1;
+    // A byte of x is 0..15 and zero where the month matches; adding 0x7F sets its high bit otherwise.
+    const uint64_t xa = ((a >> 4) & nibbles) ^ m, xb = ((b >> 4) & nibbles) ^ m;
+    const uint64_t za = ~(xa + low7) & high & keepA, zb = ~(xb + low7) & high & keepB;
+    return int((((za >> 7) + (zb >> 7)) * 0x0101010101010101ull) >> 56);
+}
+
+}  // namespace
+
+namespace {
+
+// hand.eraseAt(index) for 0 <= index < n, as shifts of the twelve codes held as two words: the codes
+// from `index` on move down one place (the byte past the last code is not part of the hand).
+void closeUpHand(CardList<12>& hand, int index) {
+    static_assert(sizeof(hand.c) == 12 && std::endian::native == std::endian::little);
+    uint64_t a = 0, b = 0;
+    std::memcpy(&a, hand.c.data(), 8);
+    std::memcpy(&b, hand.c.data() + 8, 4);
+    const uint64_t keepA = index >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * index)) - 1;
+    const uint64_t keepB = index <= 8 ? 0 : (uint64_t(1) << (8 * (index - 8))) - 1;
+    const uint64_t shiftedA = a >> 8 | b << 56, shiftedB = b >> 8;
+    a = (a & keepA) | (shiftedA & ~keepA);
+    b = (b & keepB) | (shiftedB & ~keepB);
+    std::memcpy(hand.c.data(), &a, 8);
+    std::memcpy(hand.c.data() + 8, &b, 4);
+    --hand.n;
+}
+
+}  // namespace
+
 bool playCard(State& s, int index, Events* ev) {
     if (s.question != Question::Card || s.gameState != kDealPlaying) return false;
     const int t = s.turnPlayer;
@@ -571,7 +649,7 @@ bool playCard(State& s, int index, Events* ev) {
     Code card = p.hand[index];
     s.playedCard = card;
     s.openCard = 0;  // a card flipped or drawn earlier is no longer this turn's open card
-    p.hand.eraseAt(index);
+    closeUpHand(p.hand, index);
     int month = monthOf(card);
 
     if (month == 0) {
@@ -617,7 +695,7 @@ bool playCard(State& s, int index, Events* ev) {
 
     putOnDesk(s, card);
     if (s.monthDeskCount[std::size_t(month)] == 0) {
-        if (p.sameMonthCount(month) == 2) {
+        if (handMonthCount(p.hand, month) == 2) {
             // Shake: the three cards of the month are shown before the card goes down.
             p.shakeCount += 1;
             sound(ev, Sound::Shake);
@@ -639,7 +717,7 @@ bool playCard(State& s, int index, Events* ev) {
     moved(ev, Move::Play, t, card, Place::Hand, index, Place::Desk, slot, s.monthDeskCount[std::size_t(month)]);
     s.monthDeskCount[std::size_t(month)] += 1;
     s.next = Step::OutLanded;
-    if (p.sameMonthCount(month) == 2) {
+    if (handMonthCount(p.hand, month) == 2) {
         // Bomb: the two month-mates follow; two dummy cards make up for the turns taken.
         p.bombCount += 1;
         sound(ev, Sound::Bomb);
