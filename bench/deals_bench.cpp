@@ -14,8 +14,8 @@
 
 #include "BenchSupport.h"
 #include "app/GameApp.h"
+#include "controls/Controls.h"
 #include "headless/Harness.h"
-#include "ui/Controls.h"
 #include "util/Random.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "app/GameApp.h"
+#include "controls/Controls.h"
 #include "sdl/SdlPlatform.h"
-#include "ui/Controls.h"
 
 namespace desktop {
 

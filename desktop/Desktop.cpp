@@ -15,12 +15,12 @@
 #include "Options.h"
 #include "StartPictures.h"
 #include "app/GameApp.h"
+#include "controls/Controls.h"
 #include "engine/FontSystem.h"
 #include "engine/PathCheck.h"
 #include "sdl/FontconfigResolver.h"
 #include "sdl/SdlPlatform.h"
 #include "table/GameDesk.h"
-#include "ui/Controls.h"
 
 using namespace engine;
 
@@ -154,10 +154,11 @@ int runDesktop(const std::string& programPath, const std::vector<std::string>& a
         char tmpl[] = "/tmp/gostop-shot-XXXXXX";
         if (char* made = mkdtemp(tmpl)) tempData = dataDir = made;
     }
-    if (dataDir.empty()) dataDir = Settings::defaultFolder();
+    if (dataDir.empty()) dataDir = app.defaultSettingsFolder();
     app.setSettingsFolder(dataDir);
 
     sdl::Options po;
+    po.title = app.identity().windowTitle;
     po.windowSize = o.size ? *o.size : Size(0, 0);  // 0 × 0: fits the desktop (1242 × 2208 offscreen)
     po.offscreen = offscreen;
     po.speed = o.speed;

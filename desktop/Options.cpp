@@ -3,38 +3,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
-#include <cmath>
 #include <cstdlib>
+
+#include "engine/TextValues.h"
 
 namespace desktop {
 
 namespace {
 
-bool parseDouble(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtod(s.c_str(), &end);
-    return errno == 0 && end && *end == '\0' && std::isfinite(out);
-}
-
-bool parseU64(const std::string& s, uint64_t& out) {
-    if (s.empty() || s[0] == '-' || s[0] == '+') return false;
-    char* end = nullptr;
-    errno = 0;
-    unsigned long long v = std::strtoull(s.c_str(), &end, 10);
-    if (errno != 0 || !end || *end != '\0') return false;
-    out = v;
-    return true;
-}
+using engine::parseNumber;
+using engine::parseUnsigned;
 
 bool parseSize(const std::string& s, engine::Size& out) {
-    auto x = s.find('x');
-    if (x == std::string::npos) return false;
+    std::string width, height;
     uint64_t w = 0, h = 0;
-    if (!parseU64(s.substr(0, x), w) || !parseU64(s.substr(x + 1), h)) return false;
+    if (!engine::splitSize(s, width, height) || !parseUnsigned(width, w) || !parseUnsigned(height, h)) return false;
     if (w < 160 || h < 160 || w > 8192 || h > 8192) return false;
     out = engine::Size(float(w), float(h));
     return true;
@@ -116,12 +100,12 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--speed") {
             if (!need(i, a, v)) break;
             double s = 0;
-            if (!parseDouble(v, s) || s < 0.25 || s > 8) r.error = "--speed wants a number from 0.25 to 8, not '" + v + "'";
+            if (!parseNumber(v, s) || s < 0.25 || s > 8) r.error = "--speed wants a number from 0.25 to 8, not '" + v + "'";
             else o.speed = s;
         } else if (a == "--seed") {
             if (!need(i, a, v)) break;
             uint64_t s = 0;
-            if (!parseU64(v, s)) r.error = "--seed wants a whole number, not '" + v + "'";
+            if (!parseUnsigned(v, s)) r.error = "--seed wants a whole number, not '" + v + "'";
             else o.seed = s;
         } else if (a == "--level") {
             if (!need(i, a, v)) break;
@@ -134,7 +118,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--at") {
             if (!need(i, a, v)) break;
             double s = 0;
-            if (!parseDouble(v, s) || s < 0 || s > 36000) r.error = "--at wants seconds from 0 to 36000, not '" + v + "'";
+            if (!parseNumber(v, s) || s < 0 || s > 36000) r.error = "--at wants seconds from 0 to 36000, not '" + v + "'";
             else o.at = s;
         } else {
             r.error = "unknown option '" + a + "'";

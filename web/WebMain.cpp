@@ -8,11 +8,11 @@
 #include <string>
 
 #include "app/GameApp.h"
+#include "controls/Controls.h"
 #include "engine/FontSystem.h"
 #include "panels/HelpPanel.h"
 #include "panels/MyScrollView.h"
 #include "table/GameDesk.h"
-#include "ui/Controls.h"
 #include "web/WebPlatform.h"
 
 using namespace engine;

@@ -37,7 +37,7 @@ uint8_t lerpByte(uint8_t a, uint8_t b, float t) {
 //
 // Blocks of up to kClasses × kGrain bytes come from per-thread free lists of their size class, refilled
 // a slab at a time; a freed block goes back to the list of the thread that frees it. Slabs are never
-// returned (a deal reuses the same few hundred blocks), and a list of them is kept so that leak checkers
+// returned (a running scene reuses the same few hundred blocks), and a list of them is kept so that leak checkers
 // see them as reachable. Larger actions, and every action in an AddressSanitizer build (so that it can
 // still catch a use after free), use the general heap.
 
@@ -343,23 +343,30 @@ RefPtr<Hide> Hide::create() { return RefPtr<Hide>(new Hide()); }
 void Hide::execute() { if (target_) target_->setVisible(false); }
 RefPtr<Action> Hide::clone() const { return create(); }
 
-// --- Sequence ------------------------------------------------------------------------------------
+// --- Sequence and Spawn --------------------------------------------------------------------------
 
 namespace {
 float durationOf(const Action* a) { return a ? a->getTotalDuration() : 0.0f; }
 }  // namespace
 
-RefPtr<Sequence> Sequence::create(std::vector<RefPtr<Action>> actions) {
-    RefPtr<Sequence> a(new Sequence());
-    for (auto& c : actions) a->actions_.push(std::move(c));
-    a->initWithActions();
-    return a;
+void ActionGroup::initWithActions(bool together) {
+    float d = 0;
+    for (std::size_t i = 0; i < actions_.size(); ++i)
+        d = together ? std::max(d, durationOf(actions_[i])) : d + durationOf(actions_[i]);
+    initWithDuration(d);
 }
 
-void Sequence::initWithActions() {
-    float d = 0;
-    for (std::size_t i = 0; i < actions_.size(); ++i) d += durationOf(actions_[i]);
-    initWithDuration(d);
+std::vector<RefPtr<Action>> ActionGroup::cloneActions() const {
+    std::vector<RefPtr<Action>> v;
+    v.reserve(actions_.size());
+    for (std::size_t i = 0; i < actions_.size(); ++i) v.push_back(actions_[i]->clone());
+    return v;
+}
+
+bool ActionGroup::isEndless() const {
+    for (std::size_t i = 0; i < actions_.size(); ++i)
+        if (actions_[i]->isEndless()) return true;
+    return false;
 }
 
 void Sequence::startWithTarget(Node* target) {
@@ -424,34 +431,6 @@ double Sequence::firstCallbackOffset() const {
     return kNoCallback;
 }
 
-RefPtr<Action> Sequence::clone() const {
-    std::vector<RefPtr<Action>> v;
-    v.reserve(actions_.size());
-    for (std::size_t i = 0; i < actions_.size(); ++i) v.push_back(actions_[i]->clone());
-    return create(std::move(v));
-}
-
-bool Sequence::isEndless() const {
-    for (std::size_t i = 0; i < actions_.size(); ++i)
-        if (actions_[i]->isEndless()) return true;
-    return false;
-}
-
-// --- Spawn ---------------------------------------------------------------------------------------
-
-RefPtr<Spawn> Spawn::create(std::vector<RefPtr<Action>> actions) {
-    RefPtr<Spawn> a(new Spawn());
-    for (auto& c : actions) a->actions_.push(std::move(c));
-    a->initWithActions();
-    return a;
-}
-
-void Spawn::initWithActions() {
-    float d = 0;
-    for (std::size_t i = 0; i < actions_.size(); ++i) d = std::max(d, durationOf(actions_[i]));
-    initWithDuration(d);
-}
-
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     for (std::size_t i = 0; i < actions_.size(); ++i) actions_[i]->startWithTarget(target);
@@ -512,18 +491,6 @@ double Spawn::firstCallbackOffset() const {
     return t;
 }
 
-RefPtr<Action> Spawn::clone() const {
-    std::vector<RefPtr<Action>> v;
-    v.reserve(actions_.size());
-    for (std::size_t i = 0; i < actions_.size(); ++i) v.push_back(actions_[i]->clone());
-    return create(std::move(v));
-}
-
-bool Spawn::isEndless() const {
-    for (std::size_t i = 0; i < actions_.size(); ++i)
-        if (actions_[i]->isEndless()) return true;
-    return false;
-}
 
 // --- Repeat and RepeatForever --------------------------------------------------------------------
 

@@ -1,9 +1,8 @@
-// The application object, the device language, the log line and the platform bridge.
+// The application object, the device language and the platform bridge.
 
 #include "engine/Application.h"
 
 #include <cctype>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -71,35 +70,6 @@ LanguageType languageFromEnvironment() {
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Log line
-// ---------------------------------------------------------------------------------------------------
-
-namespace {
-bool logEnabled = true;
-}
-
-void setLogEnabled(bool on) { logEnabled = on; }
-
-void log(const char* format, ...) {
-    if (!logEnabled || !format) return;
-    va_list args;
-    va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int n = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string text;
-    if (n > 0) {
-        text.resize(static_cast<std::size_t>(n) + 1);
-        std::vsnprintf(text.data(), text.size(), format, args);
-        text.resize(static_cast<std::size_t>(n));
-    }
-    va_end(args);
-    while (!text.empty() && text.back() == '\n') text.pop_back();
-    std::fprintf(stderr, "gostop: %s\n", text.c_str());
-}
-
-// ---------------------------------------------------------------------------------------------------
 // Platform bridge
 // ---------------------------------------------------------------------------------------------------
 
@@ -140,8 +110,9 @@ std::optional<int> PlatformBridge::callStaticIntMethod(const std::string& classP
 
 // The first application made becomes the running one until another is made current; a destroyed
 // application is never left behind as the running one.
-Application::Application() {
+Application::Application(AppIdentity identity) : identity_(std::move(identity)) {
     if (!current_) current_ = this;
+    if (!identity_.logPrefix.empty()) setLogPrefix(identity_.logPrefix);
 }
 
 Application::~Application() {
@@ -150,16 +121,18 @@ Application::~Application() {
 
 Application* Application::getInstance() { return current_; }
 
+std::string Application::defaultSettingsFolder() const { return Settings::defaultFolder(identity_.dataFolderName); }
+
 Settings* Application::getSettings() {
     if (!settings_)
-        settings_ = std::make_unique<Settings>(settingsFolder_.empty() ? Settings::defaultFolder() : settingsFolder_,
+        settings_ = std::make_unique<Settings>(settingsFolder_.empty() ? defaultSettingsFolder() : settingsFolder_,
                                                settingsSchema_);
     return settings_.get();
 }
 
 void Application::setSettingsFolder(std::string folder) {
     settingsFolder_ = std::move(folder);
-    const std::string wanted = settingsFolder_.empty() ? Settings::defaultFolder() : settingsFolder_;
+    const std::string wanted = settingsFolder_.empty() ? defaultSettingsFolder() : settingsFolder_;
     if (settings_ && settings_->folder() != wanted) settings_.reset();
 }
 

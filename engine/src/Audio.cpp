@@ -1,8 +1,9 @@
 // The sound-effect player: resolves the file and hands the request to the backend's sink.
 #include "engine/Audio.h"
 
-#include <cstdio>
 #include <filesystem>
+
+#include "engine/Log.h"
 
 namespace engine {
 
@@ -17,8 +18,8 @@ unsigned SoundPlayer::playEffect(const std::string& fileName, bool loop, float p
         if (!fileName.empty() && std::filesystem::is_regular_file(p, ec)) {
             resolvedPath = p.string();
         } else if (missing_.insert(fileName).second) {
-            std::fprintf(stderr, "gostop: missing sound: %s (looked in %s)\n", fileName.c_str(),
-                         resourcesDir_.empty() ? "the current folder" : resourcesDir_.c_str());
+            logWarning("missing sound: %s (looked in %s)", fileName.c_str(),
+                       resourcesDir_.empty() ? "the current folder" : resourcesDir_.c_str());
         }
         found = resolved_.emplace(fileName, std::move(resolvedPath)).first;
     }
@@ -26,7 +27,7 @@ unsigned SoundPlayer::playEffect(const std::string& fileName, bool loop, float p
     if (!sink_) {
         if (!warnedNoSink_) {
             warnedNoSink_ = true;
-            std::fprintf(stderr, "gostop: no sound output; sound effects are not played\n");
+            logWarning("no sound output; sound effects are not played");
         }
         return 0;
     }

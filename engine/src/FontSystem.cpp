@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <map>
 #include <unordered_map>
@@ -27,6 +26,8 @@
 #include <utility>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
 
 namespace engine {
 
@@ -266,8 +267,7 @@ struct FontSystem::Impl {
             if (id >= 0) return id;
         }
         if (reported.insert(name).second)
-            std::fprintf(stderr, "gostop: font \"%s\" not found; its text is measured with estimated sizes\n",
-                         name.c_str());
+            logWarning("font \"%s\" not found; its text is measured with estimated sizes", name.c_str());
         return missing();
     }
 
@@ -377,7 +377,7 @@ FontSystem& FontSystem::instance() {
 FontSystem::FontSystem() : impl_(new Impl) {
     if (FT_Init_FreeType(&impl_->ft) != 0) {
         impl_->ft = nullptr;
-        std::fprintf(stderr, "gostop: FreeType could not start; text is measured with estimated sizes\n");
+        logWarning("FreeType could not start; text is measured with estimated sizes");
     }
 }
 

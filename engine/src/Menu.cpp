@@ -107,22 +107,13 @@ bool Menu::initWithItems(const std::vector<MenuItem*>& items) {
     setPosition(s.width / 2, s.height / 2);
     for (MenuItem* item : items)
         if (item) addChild(item);
-    listener_ = EventListenerTouchOneByOne::create();
-    listener_->setSwallowTouches(true);
-    listener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    listener_->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    listener_->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    listener_->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
+    listener_ = EventListenerTouchOneByOne::createFor(this, true);
     return true;
 }
 
 void Menu::onEnter() {
     Layer::onEnter();
-    if (listenerAdded_) return;
-    if (Director* d = getDirector()) {
-        d->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_.get(), this);
-        listenerAdded_ = true;
-    }
+    addTouchListenerOnce(listener_.get(), listenerAdded_);
 }
 
 MenuItem* Menu::getItemForTouch(Touch* touch) {

@@ -7,10 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/Application.h"
 #include "engine/Director.h"
+#include "engine/Log.h"
 #include "engine/Scheduler.h"
 #include "engine/Touch.h"
 
@@ -33,7 +33,7 @@ void warnNoDirector() {
     static bool warned = false;
     if (!warned) {
         warned = true;
-        std::fprintf(stderr, "gostop: no running application; actions and timers are not started\n");
+        logWarning("no running application; actions and timers are not started");
     }
 }
 
@@ -169,7 +169,7 @@ void Node::sortChildrenIfNeeded() const {
     childrenDirty_ = false;
     // (z-order, arrival) is unique among siblings, so every sort gives the same order. Children not marked
     // (neither added nor reordered since the last sort) are still in order among themselves. When the
-    // marked ones are few (a turn moves a few dozen cards) they are taken out, sorted on their own and
+    // marked ones are few (a few dozen moved pieces among hundreds) they are taken out, sorted on their own and
     // merged back; otherwise the whole list is sorted.
     const std::size_t n = children_.size();
     const std::size_t marked = placeChangedChildren_;
@@ -312,6 +312,14 @@ Rect Node::getBoundingBox() const {
 // --- actions and timers --------------------------------------------------------------------------
 
 Director* Node::getDirector() const { return Director::getInstance(); }
+
+void Node::addTouchListenerOnce(EventListenerTouchOneByOne* listener, bool& added) {
+    if (added) return;
+    if (Director* d = getDirector()) {
+        d->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+        added = true;
+    }
+}
 
 namespace {
 Scheduler* schedulerFor(Scheduler* own, const Node* node) {

@@ -51,12 +51,7 @@ bool ScrollView::initWithViewSize(Size viewSize, Node* container) {
     setAnchorPoint({0, 0});
     setContainer(container);
     setViewSize(viewSize);
-    listener_ = EventListenerTouchOneByOne::create();
-    listener_->setSwallowTouches(false);
-    listener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    listener_->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    listener_->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    listener_->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
+    listener_ = EventListenerTouchOneByOne::createFor(this, false);
     listener_->onMouseScroll = [this](Vec2 at, float notches) {
         if (direction_ == Direction::NONE || !isVisibleInTree() || !viewRectInWorld().containsPoint(at)) return false;
         scrollByLines(notches);
@@ -171,11 +166,7 @@ Rect ScrollView::viewRectInWorld() const {
 
 void ScrollView::onEnter() {
     Layer::onEnter();
-    if (listenerAdded_) return;
-    if (Director* d = getDirector()) {
-        d->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_.get(), this);
-        listenerAdded_ = true;
-    }
+    addTouchListenerOnce(listener_.get(), listenerAdded_);
 }
 
 bool ScrollView::onTouchBegan(Touch* touch, Event*) {

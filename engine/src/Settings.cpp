@@ -17,6 +17,7 @@
 // go through a descriptor of the folder kept between saves.
 
 #include "engine/Settings.h"
+#include "engine/Log.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -47,7 +48,7 @@ constexpr const char* kBackupTempInfix = ".bak.tmp.";
 constexpr const char* kBadTempInfix = ".bad.tmp.";
 constexpr off_t kMaxFileSize = 1 << 20;  // a settings file is a few hundred bytes; anything huge is not ours
 
-void warn(const std::string& line) { std::fprintf(stderr, "gostop: settings: %s\n", line.c_str()); }
+void warn(const std::string& line) { logWarning("settings: %s", line.c_str()); }
 
 std::string errorText(int e) { return std::strerror(e); }
 
@@ -631,7 +632,7 @@ std::string serialize(const Values& values, const RawValues& raw) {
 // ---------------------------------------------------------------------------------------------------
 
 Settings::Settings(std::string folder, SettingsSchema schema)
-    : folder_(folder.empty() ? defaultFolder() : std::move(folder)),
+    : folder_(folder.empty() ? std::string(".") : std::move(folder)),
       file_(joinPath(folder_, kFileName)),
       schema_(std::move(schema)) {
     load();
@@ -641,16 +642,16 @@ Settings::~Settings() {
     if (folderFd_ >= 0) ::close(folderFd_);
 }
 
-std::string Settings::defaultFolder() {
+std::string Settings::defaultFolder(const std::string& name) {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/gostop";  // a relative value is invalid: ignored
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/" + name;  // a relative value is invalid: ignored
     std::string home;
     if (const char* h = std::getenv("HOME"); h && h[0]) home = h;
     if (home.empty()) {
         if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) home = pw->pw_dir;
     }
     if (home.empty()) home = ".";
-    return joinPath(home, ".local/share/gostop");
+    return joinPath(home, ".local/share/" + name);
 }
 
 void Settings::load() {

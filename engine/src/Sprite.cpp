@@ -2,12 +2,12 @@
 #include "engine/Sprite.h"
 
 #include <atomic>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/Backend.h"
 #include "engine/Director.h"
+#include "engine/Log.h"
 
 namespace engine {
 
@@ -78,11 +78,11 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
     std::string path = fullPathFor(fileName);
     int w = 0, h = 0;
     if (path.empty()) {
-        std::fprintf(stderr, "gostop: missing picture: %s (looked in %s)\n", fileName.c_str(),
-                     resourcesDir_.empty() ? "the current folder" : resourcesDir_.c_str());
+        logWarning("missing picture: %s (looked in %s)", fileName.c_str(),
+                   resourcesDir_.empty() ? "the current folder" : resourcesDir_.c_str());
         missing_.insert(fileName);
     } else if (!readPngSize(path, w, h)) {
-        std::fprintf(stderr, "gostop: unreadable picture: %s (%s is not a PNG file)\n", fileName.c_str(), path.c_str());
+        logWarning("unreadable picture: %s (%s is not a PNG file)", fileName.c_str(), path.c_str());
         missing_.insert(fileName);
         path.clear();
         w = h = 0;

@@ -21,7 +21,8 @@ void forgetKnownApp() {
 }
 }  // namespace
 
-GameApp::GameApp() {
+// The program's name on stderr and for its data folder, and the window's title.
+GameApp::GameApp() : Application(AppIdentity{"gostop", "gostop", "GoStop"}) {
     forgetKnownApp();
     setSettingsSchema(settingsSchema());
 }
@@ -73,7 +74,7 @@ int GameApp::languageSetting(LanguageType language) {
 bool GameApp::applicationDidFinishLaunching() {
     Director* director = getDirector();
     if (!director->getOpenGLView()) {
-        auto view = GLView::create("GoStop");
+        auto view = GLView::create(identity().windowTitle);
         director->setOpenGLView(view);
     }
     int language = languageSetting(getCurrentLanguage());

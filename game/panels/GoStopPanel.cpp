@@ -8,29 +8,14 @@ RefPtr<GoStopPanel> GoStopPanel::create() { return makeRef<GoStopPanel>(); }
 bool GoStopPanel::init() {
     if (!Panel::init()) return false;
 
-    auto pic = Sprite::create("gostop.png");
-    pic->setScale(scale);
-    pic->setPosition(0, 0);
-    content->addChild(pic);
-    picture = pic.get();
-
-    auto go = MenuItemImage::create("btn_go_off.png", "btn_go_on.png", [this](Ref* sender) { onBtnGo(sender); });
-    go->setScale(scale);
-    go->setPosition(-150 * scale, -75 * scale);
-    go->setCascadeOpacityEnabled(true);
-    auto stop =
-        MenuItemImage::create("btn_stop_off.png", "btn_stop_on.png", [this](Ref* sender) { onBtnStop(sender); });
-    stop->setScale(scale);
-    stop->setPosition(150 * scale, -75 * scale);
-    stop->setCascadeOpacityEnabled(true);
+    picture = addPicture("gostop.png");
+    auto go = makeButton("btn_go_off.png", "btn_go_on.png", Vec2(-150 * scale, -75 * scale),
+                         [this](Ref* sender) { onBtnGo(sender); });
+    auto stop = makeButton("btn_stop_off.png", "btn_stop_on.png", Vec2(150 * scale, -75 * scale),
+                           [this](Ref* sender) { onBtnStop(sender); });
     goButton = go.get();
     stopButton = stop.get();
-
-    auto menu = Menu::create(goButton, stopButton);
-    menu->setPosition(0, 0);
-    menu->setCascadeOpacityEnabled(true);
-    content->addChild(menu);
-    registerMenu(menu.get());
+    addMenu(goButton, stopButton);
     return true;
 }
 

@@ -24,11 +24,7 @@ bool Panel::init() {
 
     // Claims every touch and hands it to the menus by hand; whether the table underneath still gets
     // it is decided by swallowing alone (off unless a panel that blocks the table is up).
-    touchListener = EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(false);
-    touchListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    touchListener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    touchListener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+    touchListener = EventListenerTouchOneByOne::createFor(this, false);
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
     return true;
 }
@@ -36,6 +32,32 @@ bool Panel::init() {
 void Panel::registerMenu(Menu* menu) {
     menus.pushBack(menu);
     menuTouched.pushBack(Bool::create(false));
+}
+
+Sprite* Panel::addPicture(const std::string& file, Vec2 at) {
+    auto pic = Sprite::create(file);
+    pic->setScale(scale);
+    pic->setPosition(at);
+    content->addChild(pic);
+    return pic.get();
+}
+
+RefPtr<MenuItemImage> Panel::makeButton(const std::string& off, const std::string& on, Vec2 at,
+                                        MenuItem::Callback onTap) const {
+    auto button = MenuItemImage::create(off, on, std::move(onTap));
+    button->setScale(scale);
+    button->setPosition(at);
+    button->setCascadeOpacityEnabled(true);
+    return button;
+}
+
+Menu* Panel::addMenu(MenuItemImage* first, MenuItemImage* second, Vec2 at) {
+    auto menu = Menu::create(first, second);
+    menu->setPosition(at);
+    menu->setCascadeOpacityEnabled(true);
+    content->addChild(menu);
+    registerMenu(menu.get());
+    return menu.get();
 }
 
 bool Panel::onTouchBegan(Touch* touch, Event* event) {
@@ -59,7 +81,7 @@ void Panel::onTouchEnded(Touch* touch, Event* event) {
     }
 }
 
-// No cancel call-back is installed: the flags stay until the next touch begins and overwrites them.
+// A cancelled touch changes nothing: the flags stay until the next touch begins and overwrites them.
 void Panel::onTouchCancelled(Touch*, Event*) {}
 
 void Panel::show() {

@@ -70,28 +70,14 @@ bool ScorePanel::init() {
     int language = Application::getInstance()->getSettings()->getIntegerForKey("language", 0);
     LanguagePictures pictures = picturesFor(language);
 
-    auto background = Sprite::create("score_panel_blue.png");
-    background->setScale(scale);
-    background->setPosition(cx, cy);
-    content->addChild(background);
-    picture = background.get();
-
-    auto again = MenuItemImage::create(pictures.againOff, pictures.againOn, [this](Ref* sender) { onBtnAgain(sender); });
-    again->setScale(scale);
-    again->setPosition(0, -398 * scale);
-    again->setCascadeOpacityEnabled(true);
-    auto close = MenuItemImage::create("btn_close.png", "btn_close.png", [this](Ref* sender) { onBtnClose(sender); });
-    close->setScale(scale);
-    close->setPosition(431 * scale, 556 * scale);
-    close->setCascadeOpacityEnabled(true);
+    picture = addPicture("score_panel_blue.png", Vec2(cx, cy));
+    auto again = makeButton(pictures.againOff, pictures.againOn, Vec2(0, -398 * scale),
+                            [this](Ref* sender) { onBtnAgain(sender); });
+    auto close = makeButton("btn_close.png", "btn_close.png", Vec2(431 * scale, 556 * scale),
+                            [this](Ref* sender) { onBtnClose(sender); });
     playAgainButton = again.get();
     closeButton = close.get();
-
-    auto buttons = Menu::create(playAgainButton, closeButton);
-    buttons->setPosition(cx, cy);
-    buttons->setCascadeOpacityEnabled(true);
-    content->addChild(buttons);
-    menu = buttons.get();
+    menu = addMenu(playAgainButton, closeButton, Vec2(cx, cy));
 
     auto win = Sprite::create(pictures.win);
     auto lose = Sprite::create(pictures.lose);
@@ -103,8 +89,6 @@ bool ScorePanel::init() {
     }
     winPicture = win.get();
     losePicture = lose.get();
-
-    registerMenu(menu);
     return true;
 }
 

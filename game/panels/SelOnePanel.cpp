@@ -21,11 +21,7 @@ bool SelOnePanel::init() {
     if (!Panel::init()) return false;
     int language = Application::getInstance()->getSettings()->getIntegerForKey("language", 0);
 
-    auto pic = Sprite::create(selOnePicture(language));
-    pic->setScale(scale);
-    pic->setPosition(0, 0);
-    content->addChild(pic);
-    picture = pic.get();
+    picture = addPicture(selOnePicture(language));
 
     // The two candidates, at the card widget's own size; a tap on either comes back to cardClick.
     auto makeCard = [this](float x) -> Card* {

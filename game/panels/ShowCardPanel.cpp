@@ -11,11 +11,7 @@ bool ShowCardPanel::init() {
     Size frame = Director::getInstance()->getOpenGLView()->getFrameSize();
     content->setPosition(frame.width / 2, frame.height / 2);
 
-    auto pic = Sprite::create("show_card.png");
-    pic->setScale(scale);
-    pic->setPosition(0, 0);
-    content->addChild(pic);
-    picture = pic.get();
+    picture = addPicture("show_card.png");
 
     // Shown cards only: no owner and no choice panel, so taps on them do nothing.
     const float startX[4] = {-200, 0, 200, 0};

@@ -22,28 +22,14 @@ bool UsePiPanel::init() {
     if (!Panel::init()) return false;
     int language = Application::getInstance()->getSettings()->getIntegerForKey("language", 0);
 
-    auto pic = Sprite::create(usePiPicture(language));
-    pic->setScale(scale);
-    pic->setPosition(0, 0);
-    content->addChild(pic);
-    picture = pic.get();
-
-    auto yes = MenuItemImage::create("yes_btn_off.png", "yes_btn_on.png", [this](Ref* sender) { onBtnYes(sender); });
-    yes->setScale(scale);
-    yes->setPosition(-150 * scale, -81 * scale);
-    yes->setCascadeOpacityEnabled(true);
-    auto no = MenuItemImage::create("no_btn_off.png", "no_btn_on.png", [this](Ref* sender) { onBtnNo(sender); });
-    no->setScale(scale);
-    no->setPosition(150 * scale, -81 * scale);
-    no->setCascadeOpacityEnabled(true);
+    picture = addPicture(usePiPicture(language));
+    auto yes = makeButton("yes_btn_off.png", "yes_btn_on.png", Vec2(-150 * scale, -81 * scale),
+                          [this](Ref* sender) { onBtnYes(sender); });
+    auto no = makeButton("no_btn_off.png", "no_btn_on.png", Vec2(150 * scale, -81 * scale),
+                         [this](Ref* sender) { onBtnNo(sender); });
     yesButton = yes.get();
     noButton = no.get();
-
-    auto menu = Menu::create(yesButton, noButton);
-    menu->setPosition(0, 0);
-    menu->setCascadeOpacityEnabled(true);
-    content->addChild(menu);
-    registerMenu(menu.get());
+    addMenu(yesButton, noButton);
     return true;
 }
 

@@ -22,16 +22,16 @@ int playDeal(State& s, RandomDraw draw, Decider& computer, Decider& human, Event
     constexpr int kStepLimit = 5000;
     std::optional<Events> local;  // only when a listener wants events the caller does not keep
     Events* out = ev ? ev : (listener ? &local.emplace() : nullptr);
-    if (s.gameState != 1) {
+    if (s.gameState != kDealPlaying) {
         if (out) out->clear();
         newDeal(s, draw, out);
         if (listener) listener->afterStep(s, *out);
     }
     for (int steps = 0; steps < kStepLimit; ++steps) {
-        if (s.gameState == 2) return s.result;
+        if (s.gameState == kDealFinished) return s.result;
         if (out) out->clear();
         bool ran;
-        if (s.question != Question::None) ran = decide(s, s.turnPlayer == 0 ? computer : human, out);
+        if (s.question != Question::None) ran = decide(s, s.turnPlayer == kComputer ? computer : human, out);
         else ran = advance(s, draw, out);
         if (!ran) return kStalled;
         if (listener) listener->afterStep(s, *out);

@@ -334,7 +334,7 @@ void resetDeal(State& s) {
     s.doubleBonusOnDesk = s.tripleBonusOnDesk = false;
     s.doubleBonusMonth = s.tripleBonusMonth = 0;
     s.skinToTake = 0;
-    s.gameState = 0;
+    s.gameState = kNoDeal;
     s.baseScore = s.doubleCount = 0;
     s.meoungDda = s.piBak = s.guangBak = s.goBak = false;
     s.bonusDealtCount = 0;
@@ -384,7 +384,7 @@ void shuffle(State& s, RandomDraw draw) {
 
 void newDeal(State& s, RandomDraw draw, Events* ev) {
     resetDeal(s);
-    s.gameState = 1;
+    s.gameState = kDealPlaying;
     s.turnPlayer = s.nextFirstPlayer;
     shuffle(s, draw);
     sound(ev, Sound::Start);
@@ -400,12 +400,12 @@ void newDeal(State& s, RandomDraw draw, Events* ev) {
                 std::swap(from[std::size_t(i)], from[std::size_t(j)]);
             }
     for (int i = 0; i < 10; ++i) {
-        s.players[1].hand.push(human[std::size_t(i)]);
+        s.players[kHuman].hand.push(human[std::size_t(i)]);
         moved(ev, Move::Deal, 1, human[std::size_t(i)], Place::Stock, from[std::size_t(i)], Place::Hand, i);
     }
     for (int i = 0; i < 10; ++i) {
         Code c = s.stock.pop();
-        s.players[0].hand.push(c);
+        s.players[kComputer].hand.push(c);
         moved(ev, Move::Deal, 0, c, Place::Stock, s.stock.size(), Place::Hand, i);
     }
     s.next = Step::DealDesk;
@@ -565,11 +565,11 @@ bool holdsFourOfAMonth(const PlayerState& p) {
 
 void startChecks(State& s, Events* ev) {
     if (s.next != Step::Start) return;
-    for (int who : {1, 0}) {
+    for (int who : {kHuman, kComputer}) {
         if (!holdsFourOfAMonth(s.player(who))) continue;
         s.fourOfMonthEnd = true;
         sound(ev, Sound::Shake);
-        s.pendingResult = who == 1 ? 3 : -3;
+        s.pendingResult = who == kHuman ? kEndHumanDealtFour : kEndComputerDealtFour;
         s.next = Step::Finish;
         return;
     }
@@ -589,7 +589,7 @@ void startChecks(State& s, Events* ev) {
 // --- the turn -------------------------------------------------------------------------------------
 
 void beginTurn(State& s, int player, Events* ev) {
-    if (s.gameState != 1 || (player != 0 && player != 1)) return;
+    if (s.gameState != kDealPlaying || (player != kComputer && player != kHuman)) return;
     s.next = Step::None;
     s.turnPlayer = player;
     emit(ev, EventKind::TurnBegin, 0, player);
@@ -641,7 +641,7 @@ void closeUpHand(CardList<12>& hand, int index) {
 }  // namespace
 
 bool playCard(State& s, int index, Events* ev) {
-    if (s.question != Question::Card || s.gameState != 1) return false;
+    if (s.question != Question::Card || s.gameState != kDealPlaying) return false;
     const int t = s.turnPlayer;
     PlayerState& p = s.player(t);
     if (index < 0 || index >= p.hand.size()) return false;
@@ -688,7 +688,7 @@ bool playCard(State& s, int index, Events* ev) {
             p.hand.push(drawn);
             moved(ev, Move::Draw, t, drawn, Place::Stock, drawnFrom, Place::Hand, p.hand.size() - 1);
         }
-        if (t == 1) s.question = Question::Card;
+        if (t == kHuman) s.question = Question::Card;
         else s.next = Step::OutLanded;
         return true;
     }
@@ -752,7 +752,7 @@ void addBombDummies(State& s, Events* ev) {
 }
 
 void outCardLanded(State& s, Events* ev) {
-    if (s.gameState != 1 || s.next != Step::OutLanded) return;
+    if (s.gameState != kDealPlaying || s.next != Step::OutLanded) return;
     s.next = Step::None;
     if (s.bombDummiesFor >= 0) addBombDummies(s, ev);  // they join the hand before the flip
     // The landing sound: of a bonus card just flipped, else of the out card.
@@ -766,7 +766,7 @@ void outCardLanded(State& s, Events* ev) {
     int outMonth = monthOf(s.playedCard);
     if (outMonth == 13 || outMonth == 14) {
         // After a bonus card the computer plays again (the human was given the hand at once).
-        if (s.turnPlayer == 0 && !s.players[0].hand.empty()) s.question = Question::Card;
+        if (s.turnPlayer == kComputer && !s.players[kComputer].hand.empty()) s.question = Question::Card;
         return;
     }
     flipCard(s, ev);
@@ -1093,10 +1093,11 @@ void resolveCaptures(State& s, Events* ev) {
 }
 
 bool choose(State& s, int which, Events* ev) {
-    if ((s.question != Question::OutChoice && s.question != Question::OpenChoice) || s.gameState != 1) return false;
+    if ((s.question != Question::OutChoice && s.question != Question::OpenChoice) || s.gameState != kDealPlaying)
+        return false;
     const bool forOut = s.question == Question::OutChoice;
     s.question = Question::None;
-    const bool viaPanel = s.turnPlayer == 1;  // the human's answer continues the turn afresh
+    const bool viaPanel = s.turnPlayer == kHuman;  // the human's answer continues the turn afresh
     if (viaPanel) s.captureK = 1;
     Code self = forOut ? s.playedCard : s.openCard;
     int month = monthOf(self);
@@ -1132,7 +1133,7 @@ void checkSeptember(State& s, Events*) {
 }
 
 bool answerSeptember(State& s, bool yes, Events* ev) {
-    if (s.question != Question::September || s.gameState != 1) return false;
+    if (s.question != Question::September || s.gameState != kDealPlaying) return false;
     s.question = Question::None;
     PlayerState& p = s.player(s.turnPlayer);
     p.mumDecided = true;
@@ -1170,7 +1171,7 @@ void goStopTest(State& s, Events* ev) {
         return;
     }
     if (s.bothHandsEmpty()) {
-        s.pendingResult = -1;
+        s.pendingResult = kEndOnPoints;
         s.next = Step::Finish;
         return;
     }
@@ -1179,7 +1180,7 @@ void goStopTest(State& s, Events* ev) {
 }
 
 bool answerGoStop(State& s, bool go, Events* ev) {
-    if (s.question != Question::GoStop || s.gameState != 1) return false;
+    if (s.question != Question::GoStop || s.gameState != kDealPlaying) return false;
     s.question = Question::None;
     const int t = s.turnPlayer;
     if (!go) {
@@ -1201,29 +1202,29 @@ bool answerGoStop(State& s, bool go, Events* ev) {
 
 Payment payment(const State& s, int result) {
     Payment pay;
-    const PlayerState& computer = s.players[0];
-    const PlayerState& human = s.players[1];
+    const PlayerState& computer = s.players[kComputer];
+    const PlayerState& human = s.players[kHuman];
     bool goAdjustment = true;
     switch (result) {
-    case -1:
-        pay.winner = cardPoints(s, 0) > cardPoints(s, 1) ? 0 : 1;
+    case kEndOnPoints:
+        pay.winner = cardPoints(s, kComputer) > cardPoints(s, kHuman) ? kComputer : kHuman;
         pay.points = cardPoints(s, pay.winner);
         break;
-    case 0:
-        pay.winner = 0;
-        pay.points = cardPoints(s, 0);
+    case kEndComputerWins:
+        pay.winner = kComputer;
+        pay.points = cardPoints(s, kComputer);
         if (computer.pressedCount >= 3 && pay.points == 0) pay.points = 5;
         break;
-    case 3:
-    case -3:
-        pay.winner = result == 3 ? 1 : 0;
+    case kEndHumanDealtFour:
+    case kEndComputerDealtFour:
+        pay.winner = result == kEndHumanDealtFour ? kHuman : kComputer;
         pay.points = 5;
         pay.fourOfMonth = true;
         goAdjustment = false;
         break;
-    default:
-        pay.winner = 1;
-        pay.points = cardPoints(s, 1);
+    default:  // kEndHumanWins
+        pay.winner = kHuman;
+        pay.points = cardPoints(s, kHuman);
         if (human.pressedCount >= 3 && pay.points == 0) pay.points = 5;
         break;
     }
@@ -1253,9 +1254,9 @@ Payment payment(const State& s, int result) {
 }
 
 Payment finishDeal(State& s, int result, Events* ev) {
-    if (s.gameState == 2) return Payment{};
+    if (s.gameState == kDealFinished) return Payment{};
     Payment pay = payment(s, result);
-    s.gameState = 2;
+    s.gameState = kDealFinished;
     s.result = result;
     s.question = Question::None;
     s.next = Step::None;
@@ -1265,7 +1266,7 @@ Payment finishDeal(State& s, int result, Events* ev) {
     s.piBak = pay.piBak;
     s.guangBak = pay.guangBak;
     s.goBak = pay.goBak;
-    s.humanWon = pay.winner == 1;
+    s.humanWon = pay.winner == kHuman;
     s.nextFirstPlayer = pay.winner;
     sound(ev, s.humanWon ? Sound::Win : Sound::Lose);
     s.paidAmount = pay.amount;
@@ -1299,7 +1300,7 @@ bool advance(State& s, RandomDraw draw, Events* ev) {
 // --- hints and the computer's card rule ------------------------------------------------------------
 
 int hintType(const State& s, int index) {
-    const PlayerState& human = s.players[1];
+    const PlayerState& human = s.players[kHuman];
     if (index < 0 || index >= human.hand.size()) return 0;
     int month = monthOf(human.hand[index]);
     if (month < 0 || month > 14) return 0;

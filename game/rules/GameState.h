@@ -35,6 +35,7 @@
 #include <cstdint>
 
 #include "rules/Cards.h"
+#include "rules/Codes.h"
 
 namespace rules {
 
@@ -258,9 +259,9 @@ struct State {
     std::array<int8_t, 15> monthDeskCount{};
     std::array<int8_t, 15> slotMonth{};  // 0 free
     std::array<PlayerState, 2> players{};
-    int turnPlayer = 0;
-    int gameState = 0;  // 0 no deal, 1 in progress, 2 finished
-    int nextFirstPlayer = 1;
+    int turnPlayer = kComputer;
+    int gameState = kNoDeal;
+    int nextFirstPlayer = kHuman;
     bool humanWon = false;
     bool fourOfMonthEnd = false;
     Code playedCard = 0;  // the out card of this turn (0 none)
@@ -275,7 +276,7 @@ struct State {
     bool meoungDda = false, piBak = false, guangBak = false, goBak = false;
     int paidAmount = 0;
     bool paymentCapped = false;
-    int result = 0;  // the result code the last deal finished with
+    int result = 0;  // the end code the last deal finished with (Codes.h)
     // Working values.
     int captureK = 1;         // the capture number of the next captured card in this resolution
     int bombDummiesFor = -1;  // the bomber, while its two dummy cards are still to join the hand

@@ -238,7 +238,7 @@ void checkTurn(const State& s, const DealProgress& progress, std::vector<std::st
             report(out, "hands", "player %d holds %d cards after %d turns", i, held, progress.turns[i]);
     }
     checkMoney(s, progress, out);
-    if (s.gameState != 1) report(out, "state", "game state %d during a turn", s.gameState);
+    if (s.gameState != kDealPlaying) report(out, "state", "game state %d during a turn", s.gameState);
     if (s.question != Question::None) report(out, "state", "question %d still open", questionNumber(s.question));
 }
 
@@ -259,24 +259,24 @@ void checkDealEnd(const State& s, int result, const DealProgress& progress, std:
     }
     checkKeptSums(s, out);
     checkMoney(s, progress, out);
-    if (s.gameState != 2) report(out, "state", "game state %d after the deal", s.gameState);
+    if (s.gameState != kDealFinished) report(out, "state", "game state %d after the deal", s.gameState);
 
-    const PlayerState& computer = s.players[0];
-    const PlayerState& human = s.players[1];
-    int winner = s.humanWon ? 1 : 0;
+    const PlayerState& computer = s.players[kComputer];
+    const PlayerState& human = s.players[kHuman];
+    int winner = s.humanWon ? kHuman : kComputer;
     if (s.nextFirstPlayer != winner) report(out, "result", "winner %d but %d leads next", winner, s.nextFirstPlayer);
-    int pc = cardPoints(s, 0), ph = cardPoints(s, 1);
+    int pc = cardPoints(s, kComputer), ph = cardPoints(s, kHuman);
     switch (result) {
-    case -1:
+    case kEndOnPoints:
         // A bonus card at the bottom of the stock is never drawn: it may be all that is left there.
         if (!computer.hand.empty() || !human.hand.empty() || monthCardsInStock(s) > 0)
             report(out, "result", "decided on points with %d/%d cards in hand, %d month cards in stock",
                    computer.hand.size(), human.hand.size(), monthCardsInStock(s));
-        if (winner != (pc > ph ? 0 : 1))
+        if (winner != (pc > ph ? kComputer : kHuman))
             report(out, "result", "on points %d : %d the winner is %d", pc, ph, winner);
         break;
-    case 0:
-    case 1: {
+    case kEndComputerWins:
+    case kEndHumanWins: {
         const PlayerState& w = s.player(result);
         int points = cardPoints(s, result);
         bool stopped = points >= 7 && points == w.goThreshold;
@@ -286,9 +286,9 @@ void checkDealEnd(const State& s, int result, const DealProgress& progress, std:
                    w.goThreshold, w.pressedCount);
         break;
     }
-    case 3:
-    case -3: {
-        int w = result == 3 ? 1 : 0;
+    case kEndHumanDealtFour:
+    case kEndComputerDealtFour: {
+        int w = result == kEndHumanDealtFour ? kHuman : kComputer;
         if (winner != w) report(out, "result", "result %d but winner %d", result, winner);
         if (!s.fourOfMonthEnd || progress.turns[0] + progress.turns[1] != 0 || !holdsFourOfAMonth(s.player(w)))
             report(out, "result", "result %d without four of a month dealt to player %d", result, w);

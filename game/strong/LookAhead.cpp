@@ -117,15 +117,15 @@ int classicAnswer(const rules::State& s) {
 int playOut(rules::State& s, int seat) {
     const rules::RandomDraw draw{noDraw, nullptr};
     // A deal has at most a few hundred steps; the guard only keeps a broken state from looping.
-    for (int guard = 0; guard < 4096 && s.gameState == 1; ++guard) {
+    for (int guard = 0; guard < 4096 && s.gameState == rules::kDealPlaying; ++guard) {
         if (s.question != rules::Question::None) {
             answerQuestion(s, s.question, classicAnswer(s));
             continue;
         }
         if (!rules::advance(s, draw, nullptr)) break;
     }
-    if (s.gameState != 2) return 0;
-    int winner = s.humanWon ? 1 : 0;
+    if (s.gameState != rules::kDealFinished) return 0;
+    int winner = s.humanWon ? rules::kHuman : rules::kComputer;
     return winner == seat ? s.paidAmount : -s.paidAmount;
 }
 

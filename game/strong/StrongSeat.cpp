@@ -63,10 +63,10 @@ int StrongSeat::answer(rules::Question expected, int fallback, Code a, Code b) {
 
 void StrongSeat::runOn() {
     const rules::RandomDraw draw{noDraw, nullptr};
-    for (int guard = 0; guard < 4096 && shadow_.gameState == 1 && shadow_.question == rules::Question::None; ++guard)
+    for (int guard = 0; guard < 4096 && shadow_.gameState == rules::kDealPlaying && shadow_.question == rules::Question::None; ++guard)
         if (!rules::advance(shadow_, draw, nullptr)) break;
     // Only the seat's own questions within its turn are followed; the other seat's turn ends the step.
-    valid_ = shadow_.gameState == 1 && shadow_.turnPlayer == seat() && shadow_.question != rules::Question::None;
+    valid_ = shadow_.gameState == rules::kDealPlaying && shadow_.turnPlayer == seat() && shadow_.question != rules::Question::None;
     if (!valid_) return;
     search_ = player_.think(shadow_, knowledge_);
     thinker_.start(search_);

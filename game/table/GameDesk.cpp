@@ -185,7 +185,7 @@ void GameDesk::resyncCore(rules::Question question) {
 
 rules::Payment GameDesk::shownPayment() const {
     rules::Payment pay;
-    pay.winner = humanWon ? 1 : 0;
+    pay.winner = humanWon ? rules::kHuman : rules::kComputer;
     if (players.size() == 2) {
         const Player* w = players.at(std::size_t(pay.winner));
         pay.goCount = w->goCount;

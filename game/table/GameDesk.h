@@ -103,7 +103,9 @@ public:
     void setObserver(GameObserver* o) { observer = o; }
     // The gate of the human's touches on cards and the sound switch: a deal in play, the human's turn,
     // no card in flight.
-    bool humanMayTouch() const override { return !touchLocked && gameState == 1 && turnPlayer == 1; }
+    bool humanMayTouch() const override {
+        return !touchLocked && gameState == rules::kDealPlaying && turnPlayer == rules::kHuman;
+    }
     // The table's game as the rules core's plain state, as at a moment the turn player is asked for a
     // hand card (at the start of a turn, or again after a bonus card): the codes of its card objects,
     // the desk bookkeeping, both players' hands, piles and counters, the deal's flags and the last
@@ -247,7 +249,7 @@ public:
     bool twoRowDesk = false;
     engine::RefList<Card> bombCards;
     engine::RefList<Player> players;
-    int turnPlayer = 0;
+    int turnPlayer = rules::kComputer;
     engine::RefList<Card> stock;
     engine::RefList<Card> deskCards;
     engine::RefList<Card> allCards;
@@ -265,8 +267,8 @@ public:
     std::array<int, 15> slotMonth{};
     Card* openCard = nullptr;
     Card* playedCard = nullptr;
-    int gameState = 0;
-    int nextFirstPlayer = 1;
+    int gameState = rules::kNoDeal;
+    int nextFirstPlayer = rules::kHuman;
     bool humanWon = false;
     bool fourOfMonthEnd = false;
     int interstitialCounter = 0;

@@ -45,7 +45,8 @@ void GameDesk::notifyEvent(const char* event) {
 // The computer answers a choice of two desk cards at once, inside the resolution (its capture numbers
 // go on): the earlier one, or the strong computer's answer.
 void GameDesk::coreComputerChoices() {
-    while (core.turnPlayer == 0 && (core.question == rules::Question::OutChoice || core.question == rules::Question::OpenChoice)) {
+    while (core.turnPlayer == rules::kComputer &&
+           (core.question == rules::Question::OutChoice || core.question == rules::Question::OpenChoice)) {
         int which = 0;  // the classic computer's
         if (strongPlays()) which = strongAnswer(int(core.question), 0, core.choiceA, core.choiceB);
         if (!rules::choose(core, which, &coreEvents)) break;
@@ -100,7 +101,7 @@ static int chosenCandidate(const Card* display, rules::Code later) {
 void GameDesk::afterSelOutCard() {
     // Only while the out-card choice is open: a second tap on the panel while it slides away, or a
     // stray call, must not resolve the turn twice.
-    if (pendingQuestion != Question::OutChoice || gameState != 1) return;
+    if (pendingQuestion != Question::OutChoice || gameState != rules::kDealPlaying) return;
     pendingQuestion = Question::None;
     captureK = 1;
     captureT = 0;
@@ -110,7 +111,7 @@ void GameDesk::afterSelOutCard() {
 }
 
 void GameDesk::afterSelOpenCard() {
-    if (pendingQuestion != Question::OpenChoice || gameState != 1) return;
+    if (pendingQuestion != Question::OpenChoice || gameState != rules::kDealPlaying) return;
     pendingQuestion = Question::None;
     captureK = 1;
     captureT = 0;
@@ -167,7 +168,8 @@ void GameDesk::showResolution() {
     }
     takeDeskBookkeeping();
 
-    if (core.turnPlayer == 1 && (core.question == rules::Question::OutChoice || core.question == rules::Question::OpenChoice)) {
+    if (core.turnPlayer == rules::kHuman &&
+        (core.question == rules::Question::OutChoice || core.question == rules::Question::OpenChoice)) {
         Card* a = cardOf[core.choiceA];
         Card* b = cardOf[core.choiceB];
         coreEvents.clear();
@@ -181,7 +183,7 @@ void GameDesk::showResolution() {
         return;
     }
     // On the last turn of the deal nothing is taken from the opponent, whatever was owed.
-    if (!players.at(0)->hand.empty() || !players.at(1)->hand.empty())
+    if (!players.at(rules::kComputer)->hand.empty() || !players.at(rules::kHuman)->hand.empty())
         captureT += showJunk(turnPlayer, skinToTake, captureT, coreEvents);
     coreEvents.clear();
     int p = turnPlayer;

@@ -131,7 +131,9 @@ void GameDesk::closeGo() {
 
 // --- the September animal -------------------------------------------------------------------------
 
-bool GameDesk::bothHandsEmpty() const { return players.at(0)->hand.empty() && players.at(1)->hand.empty(); }
+bool GameDesk::bothHandsEmpty() const {
+    return players.at(rules::kComputer)->hand.empty() && players.at(rules::kHuman)->hand.empty();
+}
 
 float GameDesk::septemberToSkin(int player, float delay) {
     Player* p = players.at(player);
@@ -168,7 +170,7 @@ void GameDesk::septemberCheck() {
     updateNumbers();
     Player* p = players.at(turnPlayer);
     if (core.question == rules::Question::September) {
-        if (turnPlayer == 1) {
+        if (turnPlayer == rules::kHuman) {
             pendingQuestion = Question::September;
             if (usePiPanel) usePiPanel->show();
             return;
@@ -197,7 +199,7 @@ void GameDesk::septemberCheck() {
 void GameDesk::onYes() {
     playSound("btn");
     if (usePiPanel) usePiPanel->unshow();
-    if (pendingQuestion != Question::September || gameState != 1) return;
+    if (pendingQuestion != Question::September || gameState != rules::kDealPlaying) return;
     pendingQuestion = Question::None;
     rules::answerSeptember(core, true, nullptr);
     Player* p = players.at(turnPlayer);
@@ -218,7 +220,7 @@ void GameDesk::onYes() {
 void GameDesk::onNo() {
     playSound("btn");
     if (usePiPanel) usePiPanel->unshow();
-    if (pendingQuestion != Question::September || gameState != 1) return;
+    if (pendingQuestion != Question::September || gameState != rules::kDealPlaying) return;
     pendingQuestion = Question::None;
     rules::answerSeptember(core, false, nullptr);
     players.at(turnPlayer)->mumDecided = true;
@@ -300,7 +302,7 @@ void GameDesk::stop() {
 void GameDesk::onGo() {
     playSound("btn");
     if (goStopPanel) goStopPanel->unshow();
-    if (pendingQuestion != Question::GoStop || gameState != 1) return;
+    if (pendingQuestion != Question::GoStop || gameState != rules::kDealPlaying) return;
     pendingQuestion = Question::None;
     rules::answerGoStop(core, true, nullptr);
     Player* p = players.at(turnPlayer);
@@ -312,7 +314,7 @@ void GameDesk::onGo() {
 void GameDesk::onStop() {
     playSound("btn");
     if (goStopPanel) goStopPanel->unshow();
-    if (pendingQuestion != Question::GoStop || gameState != 1) return;
+    if (pendingQuestion != Question::GoStop || gameState != rules::kDealPlaying) return;
     pendingQuestion = Question::None;
     rules::answerGoStop(core, false, nullptr);
     playSound("stop");

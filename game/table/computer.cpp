@@ -18,9 +18,9 @@
 using namespace engine;
 
 Card* GameDesk::getComputerOutCard() {
-    Card* classic = ruleOutCard(0);
+    Card* classic = ruleOutCard(rules::kComputer);
     if (!strongPlays() || !classic) return classic;
-    Player* computer = players[0];
+    Player* computer = players[rules::kComputer];
     int fallback = int(computer->hand.indexOf(classic));
     int index = strongAnswer(int(rules::Question::Card), fallback);
     if (index < 0 || std::size_t(index) >= computer->hand.size()) return classic;
@@ -51,7 +51,9 @@ uint64_t thinkingSeed(const std::function<std::optional<uint64_t>()>& handedOver
 }  // namespace
 
 void GameDesk::strongTurnBegins() {
-    if (level != ComputerLevel::Strong || gameState != 1 || players.size() < 2 || players[0]->hand.empty()) return;
+    if (level != ComputerLevel::Strong || gameState != rules::kDealPlaying || players.size() < 2 ||
+        players[rules::kComputer]->hand.empty())
+        return;
     if (!strongSeat) strongSeat = std::make_unique<strong::StrongSeat>(0, thinkingSeed(thinkingSeedOf), thinkingMode);
     strong::Knowledge knowledge;
     knowledge.shown = shownCards;

@@ -50,10 +50,10 @@ void GameDesk::initData() {
     for (std::size_t i = 0; i < players.size(); ++i)
         players[i]->score = settings->getIntegerForKey(i == 0 ? "score_0" : "score_1", 100000);
 
-    turnPlayer = 0;
-    nextFirstPlayer = 1;  // the human leads the first deal after launch
+    turnPlayer = rules::kComputer;
+    nextFirstPlayer = rules::kHuman;  // the human leads the first deal after launch
     cardIdTable = deckOrder();
-    gameState = 0;
+    gameState = rules::kNoDeal;
 
     for (int i = 0; i < 50; ++i) {
         auto card = Card::create();
@@ -83,7 +83,7 @@ void GameDesk::reset() {
     doubleBonusOnDesk = tripleBonusOnDesk = false;
     doubleBonusMonth = tripleBonusMonth = 0;
     skinToTake = 0;
-    gameState = 0;
+    gameState = rules::kNoDeal;
     baseScore = doubleCount = 0;
     meoungDda = piBak = guangBak = goBak = false;
     bonusDealtCount = 0;
@@ -157,7 +157,7 @@ void GameDesk::takeDeskBookkeeping() {
 
 void GameDesk::gameBegin() {
     reset();
-    gameState = 1;
+    gameState = rules::kDealPlaying;
     turnPlayer = nextFirstPlayer;
     // The rules deal from what the table holds: the codes the card objects carry (the shuffle permutes
     // what the last deal left), the totals, the leader, a stacked deck.
@@ -339,7 +339,7 @@ void GameDesk::start() {
                 shown->update();
             }
         }
-        for (Card* c : players[0]->hand) {
+        for (Card* c : players[rules::kComputer]->hand) {
             c->faceDown = false;
             c->update();
             c->showCard();

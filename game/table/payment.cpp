@@ -36,18 +36,18 @@ void callActivity(const char* method) {
 }  // namespace
 
 void GameDesk::gameFinish(int result) {
-    if (gameState == 2) return;  // a deal is finished once
+    if (gameState == rules::kDealFinished) return;  // a deal is finished once
     showBanner();
-    gameState = 2;
+    gameState = rules::kDealFinished;
     pendingQuestion = Question::None;
-    for (Card* c : players.at(0)->hand) {
+    for (Card* c : players.at(rules::kComputer)->hand) {
         c->faceDown = false;
         c->update();
         c->showCard();
     }
 
-    Player* computer = players.at(0);
-    Player* human = players.at(1);
+    Player* computer = players.at(rules::kComputer);
+    Player* human = players.at(rules::kHuman);
     // The whole payment, from the rules: winner, base points with the Go adjustment, every doubling,
     // the amount kept inside what both totals can hold.
     const rules::Payment pay = rules::payment(rulesState(), result);

@@ -329,7 +329,7 @@ void GameDesk::wireScreen() {
         seat.skinSlots = &skinSlotPos[i];
         seat.skinCountFrame = skinCountFrame[i];
         seat.skinCountLabel = skinCountLabel[i];
-        seat.handPlayable = [this] { return turnPlayer == 1 && handPlayable; };
+        seat.handPlayable = [this] { return turnPlayer == rules::kHuman && handPlayable; };
         seat.playCard = [this](Card* card) { playerOutCard(1, card); };
     }
     for (SelOnePanel* panel : {outChoicePanel, openChoicePanel}) {
@@ -360,7 +360,7 @@ void GameDesk::wireScreen() {
             pay = shownPayment();
             return true;
         };
-        a.dealOver = [this] { return gameState == 2; };
+        a.dealOver = [this] { return gameState == rules::kDealFinished; };
         a.playAgain = [this] { gameBegin(); };
         a.dismissed = [this] {
             hideBanner();
@@ -413,7 +413,7 @@ void GameDesk::menuRulesGameBtnCallback(Ref*) {
 }
 
 void GameDesk::menuAgainBtnCallback(Ref*) {
-    if (gameState != 2) return;
+    if (gameState != rules::kDealFinished) return;
     if (againButton) {
         againButton->setVisible(false);
         againButton->setEnabled(false);

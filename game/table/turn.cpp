@@ -35,7 +35,7 @@ RefPtr<Action> flightToDesk(Card* card, float wait, Vec2 target, float duration)
 // The hint types are the rules' (rules::hintType), asked of the human's hand by index.
 int GameDesk::hintTypeFor(Card* card) const {
     if (!card || players.size() < 2) return 0;
-    const auto& hand = players[1]->hand;
+    const auto& hand = players[rules::kHuman]->hand;
     // The hint depends on the card's month alone: any hand card of that month answers for it.
     for (std::size_t i = 0; i < hand.size(); ++i)
         if (hand[i] == card) return rules::hintType(handsAndDeskState(), int(i));
@@ -43,12 +43,12 @@ int GameDesk::hintTypeFor(Card* card) const {
         if (hand[i]->getMonth() == card->getMonth()) return rules::hintType(handsAndDeskState(), int(i));
     // A month the hand does not hold: as if the card were held beside it.
     rules::State s = handsAndDeskState();
-    s.players[1].hand.push(rules::Code(card->id & 0xFF));
-    return rules::hintType(s, s.players[1].hand.size() - 1);
+    s.players[rules::kHuman].hand.push(rules::Code(card->id & 0xFF));
+    return rules::hintType(s, s.players[rules::kHuman].hand.size() - 1);
 }
 
 void GameDesk::showHumanHints() {
-    const auto& hand = players.at(1)->hand;
+    const auto& hand = players.at(rules::kHuman)->hand;
     const rules::State& s = handsAndDeskState();
     for (std::size_t i = 0; i < hand.size(); ++i) hand[i]->setArrowType(rules::hintType(s, int(i)));
 }
@@ -75,7 +75,7 @@ void GameDesk::playerActive(int player) {
         handPlayable = true;
         startTurnLightBlink(humanTurnLight, computerTurnLight);
     } else {
-        for (Card* c : players[1]->hand) c->setArrowType(0);
+        for (Card* c : players[rules::kHuman]->hand) c->setArrowType(0);
         after(1.0f, [this] { otherOutCard(); });
         strongTurnBegins();
         startTurnLightBlink(computerTurnLight, humanTurnLight);
@@ -84,8 +84,8 @@ void GameDesk::playerActive(int player) {
 
 void GameDesk::otherOutCard() {
     // Only on the computer's turn of a deal in play (a call left over from an ended deal does nothing).
-    if (gameState != 1 || turnPlayer != 0 || players.size() < 2) return;
-    if (players[0]->hand.empty()) return;
+    if (gameState != rules::kDealPlaying || turnPlayer != rules::kComputer || players.size() < 2) return;
+    if (players[rules::kComputer]->hand.empty()) return;
     playerOutCard(0, getComputerOutCard());
 }
 
@@ -159,7 +159,7 @@ void GameDesk::playerOutCard(int player, Card* card) {
         playerGetSkinCard(turnPlayer, card, 0);
         takeDeskBookkeeping();
         if (drawn && observer) observer->onCardFlipped(drawn);
-        if (turnPlayer == 1) {
+        if (turnPlayer == rules::kHuman) {
             tp->adjustCard();
             if (drawn) {
                 drawn->faceDown = false;
@@ -257,7 +257,7 @@ void GameDesk::playerOutCard(int player, Card* card) {
 // --- the out card's landing and the flip ----------------------------------------------------------
 
 void GameDesk::afterOutCard() {
-    if (gameState != 1) return;
+    if (gameState != rules::kDealPlaying) return;
     // A bomber's dummy cards join its hand in the rules before the flip, whichever of the two
     // call-backs due at this moment runs first.
     if (core.next == rules::Step::BombDummies) rules::addBombDummies(core, nullptr);
@@ -270,7 +270,7 @@ void GameDesk::afterOutCard() {
     if (outMonth == 13 || outMonth == 14) {
         // After a bonus card the computer plays again (the human has already been given the hand).
         coreEvents.clear();
-        if (core.question == rules::Question::Card && core.turnPlayer == 0 && players.size() > 1)
+        if (core.question == rules::Question::Card && core.turnPlayer == rules::kComputer && players.size() > 1)
             playerOutCard(0, getComputerOutCard());
         return;
     }

@@ -28,11 +28,7 @@ bool SoundButton::init() {
     onPicture->setVisible(soundOn);
     offPicture->setVisible(!soundOn);
 
-    touchListener = EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(false);
-    touchListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    touchListener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    touchListener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+    touchListener = EventListenerTouchOneByOne::createFor(this, false);
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
     return true;
 }

@@ -13,7 +13,7 @@
 
 #include "Desktop.h"
 #include "app/GameApp.h"
-#include "desktop_fixture.h"
+#include "desktop/desktop_fixture.h"
 #include "headless/Harness.h"
 #include "panels/ScorePanel.h"
 #include "players/Player.h"

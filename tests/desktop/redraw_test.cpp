@@ -7,11 +7,11 @@
 
 #include "Desktop.h"
 #include "app/GameApp.h"
-#include "desktop_fixture.h"
+#include "controls/Controls.h"
+#include "desktop/desktop_fixture.h"
 #include "headless/Harness.h"
 #include "sdl/SdlPlatform.h"
 #include "table/GameDesk.h"
-#include "ui/Controls.h"
 
 using engine::headless::Harness;
 

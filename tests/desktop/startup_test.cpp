@@ -13,11 +13,11 @@
 
 #include "StartPictures.h"
 #include "app/GameApp.h"
-#include "desktop_fixture.h"
+#include "controls/Controls.h"
+#include "desktop/desktop_fixture.h"
 #include "headless/Harness.h"
 #include "sdl/SdlPlatform.h"
 #include "table/GameDesk.h"
-#include "ui/Controls.h"
 
 using engine::headless::Harness;
 

@@ -17,6 +17,7 @@ namespace {
 
 class TestApp : public Application {
 public:
+    TestApp() : Application(AppIdentity{"", "cardtable", "Card table"}) {}
     bool applicationDidFinishLaunching() override { return true; }
 };
 
@@ -103,7 +104,7 @@ TEST(PlatformBridge, CallsOnlyWhatIsRegisteredUnderTheExactName) {
 
 TEST(Application, TheCurrentApplicationAndItsSettings) {
     namespace fs = std::filesystem;
-    const fs::path base = fs::temp_directory_path() / ("gostop-app-test-" + std::to_string(::getpid()));
+    const fs::path base = fs::temp_directory_path() / ("app-test-" + std::to_string(::getpid()));
     fs::remove_all(base);
     {
         TestApp first, second;
@@ -125,8 +126,8 @@ TEST(Application, TheCurrentApplicationAndItsSettings) {
 
         // Without a folder: the user's data folder (pointed at a temporary one here).
         ScopedEnv env{{"XDG_DATA_HOME", (base / "xdg").c_str()}};
-        EXPECT_EQ(second.getSettings()->folder(), (base / "xdg" / "gostop").string());
-        EXPECT_TRUE(fs::is_directory(base / "xdg" / "gostop"));
+        EXPECT_EQ(second.getSettings()->folder(), (base / "xdg" / "cardtable").string());
+        EXPECT_TRUE(fs::is_directory(base / "xdg" / "cardtable"));
     }
     EXPECT_EQ(Application::getInstance(), nullptr) << "a destroyed application is not left current";
     fs::remove_all(base);
@@ -134,12 +135,23 @@ TEST(Application, TheCurrentApplicationAndItsSettings) {
 
 TEST(Log, OneLinePrefixedAndSilencedWhenOff) {
     testing::internal::CaptureStderr();
-    log("deal %d of %s", 3, "ten");
-    log("ends with a newline\n");
-    setLogEnabled(false);
-    log("not shown");
-    setLogEnabled(true);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "gostop: deal 3 of ten\ngostop: ends with a newline\n");
+    {
+        struct NamedApp : Application {
+            NamedApp() : Application(AppIdentity{"cardtable", "cardtable", "Card table"}) {}
+            bool applicationDidFinishLaunching() override { return true; }
+        } named;
+        log("deal %d of %s", 3, "ten");
+        log("ends with a newline\n");
+        setLogEnabled(false);
+        log("not shown");
+        logWarning("shown: %s", "a warning");
+        setLogEnabled(true);
+    }
+    setLogPrefix("");
+    log("without a prefix");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "cardtable: deal 3 of ten\ncardtable: ends with a newline\ncardtable: shown: a warning\n"
+              "without a prefix\n");
 }
 
 }  // namespace

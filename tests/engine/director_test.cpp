@@ -1,6 +1,6 @@
 // The director: stopping the frame loop pauses every action and timer and starting it resumes them
 // where they were; scenes are replaced with no transition.
-#include "engine_fixture.h"
+#include "engine/engine_fixture.h"
 
 namespace enginetest {
 namespace {

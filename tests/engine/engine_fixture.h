@@ -50,7 +50,7 @@ inline void writePng(const std::string& path, uint32_t w, uint32_t h) {
 class EngineTest : public ::testing::Test {
 protected:
     EngineTest()
-        : resources(headless::Harness::makeTempFolder("gostop-res-")),
+        : resources(headless::Harness::makeTempFolder("engine-res-")),
           harness(app, Size(1242, 2208), resources) {
         harness.launch();
         scene = Scene::create();

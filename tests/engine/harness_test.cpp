@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
+#include "engine/engine_fixture.h"
 
 namespace enginetest {
 namespace {
@@ -136,7 +136,7 @@ TEST(HarnessTest, RunUntilIdleIgnoresEndlessRepeatsAndStopsAtItsLimit) {
 }
 
 TEST(HarnessTest, SoundLogKeepsNamesAndMissingSoundsAreNamedOnce) {
-    std::string res = headless::Harness::makeTempFolder("gostop-res-");
+    std::string res = headless::Harness::makeTempFolder("engine-res-");
     std::filesystem::create_directories(res + "/ogg");
     writePng(res + "/ogg/match.ogg", 1, 1);  // any file will do for the player
     {

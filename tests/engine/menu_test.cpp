@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
+#include "engine/engine_fixture.h"
 
 namespace enginetest {
 namespace {

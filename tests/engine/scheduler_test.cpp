@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine_fixture.h"
+#include "engine/engine_fixture.h"
 
 namespace enginetest {
 namespace {
@@ -141,10 +141,7 @@ struct PlainOrbit : OrbitCamera {
 };
 struct PlainSequence : Sequence {
     static RefPtr<Action> make(std::vector<RefPtr<Action>> parts) {
-        RefPtr<PlainSequence> a(new PlainSequence());
-        for (auto& p : parts) a->actions_.push(std::move(p));
-        a->initWithActions();
-        return a;
+        return ActionGroup::make<PlainSequence>(std::move(parts));
     }
 };
 struct PlainForever : RepeatForever {

@@ -1,6 +1,6 @@
 // The scroll view: offsets kept in range, drag scrolling, the wheel, lines, pages and ends, the
 // delegate, clipping.
-#include "engine_fixture.h"
+#include "engine/engine_fixture.h"
 
 namespace enginetest {
 namespace {

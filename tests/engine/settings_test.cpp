@@ -36,7 +36,7 @@ struct TempFolder {
     std::string path;
     TempFolder() {
         const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && base[0] ? base : "/tmp") + "/gostop-settings-XXXXXX";
+        std::string pattern = std::string(base && base[0] ? base : "/tmp") + "/settings-test-XXXXXX";
         path = ::mkdtemp(pattern.data()) ? pattern : std::string();
     }
     ~TempFolder() {
@@ -656,16 +656,16 @@ TEST(SettingsFolder, DefaultsToTheUsersDataFolder) {
         const char* home;
         std::string expected;
     } rows[] = {
-        {"/data/me", "/home/me", "/data/me/gostop"},
-        {nullptr, "/home/me", "/home/me/.local/share/gostop"},
-        {"", "/home/me", "/home/me/.local/share/gostop"},
-        {"relative/path", "/home/me", "/home/me/.local/share/gostop"},  // a relative value is invalid
+        {"/data/me", "/home/me", "/data/me/cardtable"},
+        {nullptr, "/home/me", "/home/me/.local/share/cardtable"},
+        {"", "/home/me", "/home/me/.local/share/cardtable"},
+        {"relative/path", "/home/me", "/home/me/.local/share/cardtable"},  // a relative value is invalid
     };
     for (const Row& row : rows) {
         if (row.xdg) ::setenv("XDG_DATA_HOME", row.xdg, 1);
         else ::unsetenv("XDG_DATA_HOME");
         ::setenv("HOME", row.home, 1);
-        EXPECT_EQ(Settings::defaultFolder(), row.expected);
+        EXPECT_EQ(Settings::defaultFolder("cardtable"), row.expected);
     }
     if (xdg) ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
     else ::unsetenv("XDG_DATA_HOME");

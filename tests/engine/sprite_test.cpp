@@ -2,7 +2,7 @@
 // as nothing.
 #include <fstream>
 
-#include "engine_fixture.h"
+#include "engine/engine_fixture.h"
 
 namespace enginetest {
 namespace {
@@ -40,7 +40,7 @@ TEST_F(SpriteTest, AMissingPictureIsNamedOnceAndDrawsNothing) {
     auto a = Sprite::create("nowhere.png");
     auto b = Sprite::create("nowhere.png");
     std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err, "gostop: missing picture: nowhere.png (looked in " + resources + ")\n");
+    EXPECT_EQ(err, "missing picture: nowhere.png (looked in " + resources + ")\n");
     ASSERT_TRUE(a);
     EXPECT_EQ(a->getContentSize(), Size(0, 0));
     EXPECT_FALSE(a->getTexture()->isValid());

@@ -16,9 +16,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // The layer of each folder of game/; a folder not listed here is itself a fault.
-const std::map<std::string, int> kLayers = {{"rules", 0},   {"util", 0},   {"cards", 1}, {"strong", 1},
+// The controls (where a person would tap) sit on top: they read the table for the desktop, the page,
+// the simulator and the benchmarks, and nothing in the game includes them.
+const std::map<std::string, int> kLayers = {{"rules", 0},   {"util", 0},    {"cards", 1}, {"strong", 1},
                                             {"players", 2}, {"widgets", 3}, {"panels", 3}, {"table", 4},
-                                            {"app", 5}};
+                                            {"app", 5},     {"controls", 6}};
 
 // The faults of one file: `folder` is its folder under game/, `text` its contents.
 std::vector<std::string> faults(const std::string& file, const std::string& folder, const std::string& text) {

@@ -2,9 +2,9 @@
 // button answers (not while the help is up, not once start is pressed).
 #include <gtest/gtest.h>
 
+#include "controls/Controls.h"
 #include "game/TableFixture.h"
 #include "panels/HelpPanel.h"
-#include "ui/Controls.h"
 
 TEST(LevelKey, TapsTheLevelButtonWhileItAnswers) {
     TableFixture t;

@@ -18,13 +18,14 @@
 #include "ScriptedHuman.h"
 #include "Session.h"
 #include "cards/Card.h"
+#include "controls/Controls.h"
 #include "panels/GoStopPanel.h"
 #include "panels/ScorePanel.h"
 #include "panels/SelOnePanel.h"
 #include "panels/UsePiPanel.h"
 #include "players/Player.h"
+#include "rules/Codes.h"
 #include "table/GameDesk.h"
-#include "ui/Controls.h"
 
 namespace sim {
 
@@ -82,10 +83,10 @@ private:
         else if (d->menuLayer && d->menuLayer->isVisible()) note("on the title face");
         else if (d->scorePanel && d->scorePanel->isVisible() && d->scorePanel->content->getOpacity() > 0)
             note("on the result panel");
-        else if (d->gameState == 2) note("after the deal");
+        else if (d->gameState == rules::kDealFinished) note("after the deal");
         else if (d->pendingQuestion != GameDesk::Question::None) note("on a question panel");
-        else if (r().turnNumber == 0 && d->gameState == 1) note("during the deal");
-        else if (d->gameState == 1 && d->turnPlayer == 0) note("in the computer's turn");
+        else if (r().turnNumber == 0 && d->gameState == rules::kDealPlaying) note("during the deal");
+        else if (d->gameState == rules::kDealPlaying && d->turnPlayer == rules::kComputer) note("in the computer's turn");
         else if (s().busy()) note("during a flight");
         else if (s().humanMayPlay()) note("in the human's turn");
         else note("elsewhere");
@@ -406,9 +407,9 @@ void MonkeyRun::checkStall() {
     if (s().humanMayPlay() && d->pendingQuestion != Q::None)
         r().violation("state: the hand is playable while a question is open");
 
-    if (d->gameState == 1 && d->againButton && (d->againButton->isVisible() || d->againButton->isEnabled()))
+    if (d->gameState == rules::kDealPlaying && d->againButton && (d->againButton->isVisible() || d->againButton->isEnabled()))
         r().violation("state: the table's again button is usable during a deal");
-    if (d->gameState == 1 && d->scorePanel && d->scorePanel->touchListener->isSwallowTouches())
+    if (d->gameState == rules::kDealPlaying && d->scorePanel && d->scorePanel->touchListener->isSwallowTouches())
         r().violation("state: the result panel keeps touches from the table during a deal");
 
     bool waiting = s().humanMayPlay() || goStop || september || choice || ui::resultPlayAgain(d) ||

@@ -187,7 +187,7 @@ void Recorder::onDealFinished(int result) {
     report(found_);
 
     ++summary_.deals;
-    ++summary_.wins[desk->humanWon ? 1 : 0];
+    ++summary_.wins[desk->humanWon ? rules::kHuman : rules::kComputer];
     summary_.paid += desk->paidAmount;
     const char* end = result == -1                     ? "points"
                       : (result == 3 || result == -3) ? "four_of_a_month"

@@ -127,12 +127,13 @@ private:
         rules::checkDealEnd(s, result, progress, found_);
         report();
         ++summary_.deals;
-        ++summary_.wins[s.humanWon ? 1 : 0];
+        ++summary_.wins[s.humanWon ? rules::kHuman : rules::kComputer];
         summary_.paid += s.paidAmount;
-        const char* end = result == -1                     ? "points"
-                          : (result == 3 || result == -3) ? "four_of_a_month"
-                          : thirdPpuk                      ? "third_ppuk"
-                                                           : "stop";
+        const bool fourOfAMonth = result == rules::kEndHumanDealtFour || result == rules::kEndComputerDealtFour;
+        const char* end = result == rules::kEndOnPoints ? "points"
+                          : fourOfAMonth                ? "four_of_a_month"
+                          : thirdPpuk                   ? "third_ppuk"
+                                                        : "stop";
         ++summary_.ends[end];
         if (log_) {
             dealLine(line_, dealNumber, result, s);

@@ -25,7 +25,7 @@ std::optional<ui::Tap> SeatPlayer::tap(GameDesk& desk) {
     if (seat_ == HumanSeat::Scripted || ui::helpShown(&desk)) return scriptedTap(desk);
     auto go = ui::goButton(&desk);
     auto stop = ui::stopButton(&desk);
-    const bool classicGo = desk.players.at(0)->getCardPoints() <= 4;
+    const bool classicGo = desk.players.at(rules::kComputer)->getCardPoints() <= 4;
     if (seat_ == HumanSeat::Classic) {
         if (go && stop) return ui::Tap{classicGo ? *go : *stop, classicGo ? "go" : "stop"};
         return scriptedTap(desk);
@@ -53,8 +53,8 @@ std::optional<ui::Tap> SeatPlayer::tap(GameDesk& desk) {
         strong::Knowledge knowledge;
         knowledge.shown = desk.shownCards;
         strong_->asked(desk.rulesState(), knowledge);
-        Player* human = desk.players.at(1);
-        int fallback = int(human->hand.indexOf(desk.ruleOutCard(1)));
+        Player* human = desk.players.at(rules::kHuman);
+        int fallback = int(human->hand.indexOf(desk.ruleOutCard(rules::kHuman)));
         int index = strong_->answer(rules::Question::Card, fallback);
         if (auto p = ui::handCard(&desk, index)) return ui::Tap{*p, "hand card"};
     }

@@ -1,7 +1,7 @@
 // The simulator's stand-in for the human player: fixed rules, no chance, no look at hidden cards, and
 // only the touches a person could make. It acts only when the table is idle (no finite action
 // pending: no flight, delay or panel slide), and always by one tap at the screen position of a control
-// (ui/Controls.h), so every simulated deal goes through the real touch paths: the card widget's touch
+// (controls/Controls.h), so every simulated deal goes through the real touch paths: the card widget's touch
 // handler, the panels' menus and card widgets, the result panel's buttons.
 //
 // Its rule, first that applies:
@@ -23,7 +23,7 @@
 #include <optional>
 
 #include "Simulator.h"
-#include "ui/Controls.h"
+#include "controls/Controls.h"
 
 class Card;
 class GameDesk;

@@ -2,8 +2,9 @@
 
 #include <cstdlib>
 
+#include "controls/Controls.h"
 #include "players/Player.h"
-#include "ui/Controls.h"
+#include "rules/Codes.h"
 #include "util/Random.h"
 
 namespace sim {
@@ -69,7 +70,8 @@ void Session::settle(double maxSeconds) {
 bool Session::busy() { return ui::busy(harness_.director()); }
 
 bool Session::humanMayPlay() const {
-    return desk && desk->gameState == 1 && desk->turnPlayer == 1 && desk->handPlayable && !desk->touchLocked;
+    return desk && desk->gameState == rules::kDealPlaying && desk->turnPlayer == rules::kHuman && desk->handPlayable &&
+           !desk->touchLocked;
 }
 
 }  // namespace sim

@@ -24,10 +24,11 @@
 #include "RulesRun.h"
 #include "ScriptedHuman.h"
 #include "Session.h"
+#include "controls/Controls.h"
 #include "engine/PathCheck.h"
+#include "engine/TextValues.h"
 #include "headless/Harness.h"
 #include "table/GameDesk.h"
-#include "ui/Controls.h"
 #include "util/Random.h"
 
 namespace sim {
@@ -81,30 +82,6 @@ std::string usage() {
            "                           gostop-sim --deals 10000000 --rules-only\n";
 }
 
-namespace {
-
-bool parseInt(const std::string& text, long long lo, long long hi, long long& value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    long long v = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
-    value = v;
-    return true;
-}
-
-bool parseSeed(const std::string& text, uint64_t& value) {
-    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
-    char* end = nullptr;
-    errno = 0;
-    unsigned long long v = std::strtoull(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0') return false;
-    value = v;
-    return true;
-}
-
-}  // namespace
-
 ParseResult parseArgs(const std::vector<std::string>& args, Options& options, std::string& error) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -127,23 +104,23 @@ ParseResult parseArgs(const std::vector<std::string>& args, Options& options, st
         } else if (a == "--deals") {
             long long n;
             if (!value(v)) return ParseResult::Error;
-            if (!parseInt(v, 1, 1000000000, n)) {
+            if (!engine::parseWhole(v, 1, 1000000000, n)) {
                 error = "--deals: '" + v + "' is not a number of deals from 1 up";
                 return ParseResult::Error;
             }
             options.deals = int(n);
         } else if (a == "--seed") {
             if (!value(v)) return ParseResult::Error;
-            if (!parseSeed(v, options.seed)) {
+            if (!engine::parseUnsigned(v, options.seed)) {
                 error = "--seed: '" + v + "' is not a whole number from 0 up";
                 return ParseResult::Error;
             }
         } else if (a == "--frame") {
             if (!value(v)) return ParseResult::Error;
-            std::size_t x = v.find('x');
+            std::string width, height;
             long long w, h;
-            if (x == std::string::npos || !parseInt(v.substr(0, x), 64, 16384, w) ||
-                !parseInt(v.substr(x + 1), 64, 16384, h)) {
+            if (!engine::splitSize(v, width, height) || !engine::parseWhole(width, 64, 16384, w) ||
+                !engine::parseWhole(height, 64, 16384, h)) {
                 error = "--frame: '" + v + "' is not WIDTHxHEIGHT in pixels (64 to 16384 each)";
                 return ParseResult::Error;
             }
@@ -166,7 +143,7 @@ ParseResult parseArgs(const std::vector<std::string>& args, Options& options, st
         } else if (a == "--monkey") {
             long long n;
             if (!value(v)) return ParseResult::Error;
-            if (!parseInt(v, 1, 1000000000000LL, n)) {
+            if (!engine::parseWhole(v, 1, 1000000000000LL, n)) {
                 error = "--monkey: '" + v + "' is not a number of events from 1 up";
                 return ParseResult::Error;
             }

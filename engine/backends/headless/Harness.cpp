@@ -2,7 +2,6 @@
 #include "headless/Harness.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -57,7 +56,7 @@ Harness::Harness(Application& app, Size frameSize, std::string resourcesDir, std
     : app_(app), frame_(frameSize), resourcesDir_(std::move(resourcesDir)), settingsFolder_(std::move(settingsFolder)) {
     if (resourcesDir_.empty()) resourcesDir_ = defaultResourcesDir();
     if (settingsFolder_.empty()) {
-        settingsFolder_ = makeTempFolder("gostop-settings-");
+        settingsFolder_ = makeTempFolder("harness-settings-");
         ownsSettingsFolder_ = !settingsFolder_.empty();
     }
     app_.setSettingsFolder(settingsFolder_);
@@ -124,7 +123,7 @@ double Harness::runUntilIdle(double maxSeconds) {
     double start = now_;
     Scheduler* s = d->getScheduler();
     // Only the moments of call-backs are stopped at. When no call-back is pending, one step to the end
-    // of the finite work left (cards still moving: nothing can fire on the way), or, should that take
+    // of the finite work left (nodes still moving: nothing can fire on the way), or, should that take
     // no time, a step to the next event of any kind.
     const bool wasCallbacksOnly = s->isCallbacksOnly();
     s->setCallbacksOnly(true);
@@ -184,7 +183,7 @@ std::string Harness::makeTempFolder(const std::string& prefix) {
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     if (!mkdtemp(buf.data())) {
-        std::fprintf(stderr, "gostop: cannot make a temporary folder %s\n", pattern.c_str());
+        logWarning("cannot make a temporary folder %s", pattern.c_str());
         return {};
     }
     return std::string(buf.data());

@@ -8,6 +8,12 @@
 // step, and everything between them (moves, fades, frames of animations) lands on the same values in
 // one step, so fast mode makes the same decisions as frame-by-frame play. The clock keeps running while the
 // application is in the background; the director then advances nothing.
+//
+// Implements of the backend contract: the frame size, the clock, touches (one-by-one, any ids), the
+// background and foreground hooks, the draw list (built on render(), for a test to read) and sounds
+// (logged with their virtual time, never played). Lacks: pixels (nothing is drawn: see the SDL
+// backend's offscreen mode for pictures), the wheel and keys (a test calls the dispatcher or the
+// game itself), and a window.
 #pragma once
 
 #include <functional>
@@ -103,7 +109,7 @@ public:
     const std::string& resourcesDir() const { return resourcesDir_; }
     static std::string defaultResourcesDir();
     // A new empty temporary folder (removed by the caller).
-    static std::string makeTempFolder(const std::string& prefix = "gostop-test-");
+    static std::string makeTempFolder(const std::string& prefix = "harness-");
     static void removeFolder(const std::string& folder);
 
 private:

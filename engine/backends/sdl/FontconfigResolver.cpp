@@ -2,8 +2,9 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <cstdio>
 #include <mutex>
+
+#include "engine/Log.h"
 
 namespace engine::sdl {
 
@@ -85,7 +86,7 @@ private:
 
 std::unique_ptr<FontResolver> makeFontconfigResolver() {
     if (FcInit() != FcTrue) {
-        std::fprintf(stderr, "gostop: fontconfig could not start; system fonts cannot be found\n");
+        logWarning("fontconfig could not start; system fonts cannot be found");
         return nullptr;
     }
     return std::make_unique<FontconfigResolver>();

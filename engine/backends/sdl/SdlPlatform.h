@@ -12,6 +12,12 @@
 // sends the application to the background (its frame loop stops), restoring brings it back.
 // Offscreen mode needs no display: the clock is virtual (whole frames of the animation interval),
 // nothing is shown and no sound is played; it is used for screenshots and golden pictures.
+//
+// Implements the backend contract whole: the frame size, the clock, mouse buttons, the wheel, touch
+// devices and keys, background and foreground, drawing (SdlRenderer.h) and sounds (SdlAudio.h); besides
+// it, full screen letterboxed with or without a window manager, screenshots and the frame's pixels.
+// Lacks: a sound's pitch (played as recorded), several windows, a change of the frame size while
+// running (a resized window shows the frame scaled), text input and gamepads.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +41,7 @@ struct KeyEvent {
 
 struct Options {
     Size windowSize{621, 1104};   // the frame size in pixels; 0 × 0: defaultWindowSize() (offscreen 1242 × 2208)
-    std::string title = "GoStop";
+    std::string title;            // the window's title; empty: the application's (AppIdentity)
     bool offscreen = false;
     double speed = 1.0;           // game clock scale
     bool fullscreen = false;
@@ -110,6 +116,8 @@ public:
     std::function<void()> onFirstFrameShown;
 
 private:
+    std::string windowTitle() const;
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
     Options options_;

@@ -9,15 +9,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <map>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/FontSystem.h"
 #include "engine/Label.h"
+#include "engine/Log.h"
 
-// --- the page's drawing calls (web/gostop.js keeps the canvas, pictures and sounds) ----------------
+// --- the page's drawing calls (the page's script keeps the canvas, pictures and sounds) -------------
 // Every point is in canvas pixels (origin top-left, y down).
 
 EM_JS(int, gs_picture, (const char* name), { return Module.gs.picture(UTF8ToString(name)); });
@@ -90,7 +91,7 @@ private:
         if (!ft_ && FT_Init_FreeType(&ft_) != 0) ft_ = nullptr;
         if (ft_ && !path.empty() &&
             FT_New_Face(ft_, path.c_str(), FontSystem::instance().faceIndexInFile(face), &f) != 0) {
-            std::fprintf(stderr, "gostop: cannot open font %s; its text is not drawn\n", path.c_str());
+            logWarning("cannot open font %s; its text is not drawn", path.c_str());
             f = nullptr;
         }
         faces_.emplace(face, f);
@@ -116,7 +117,7 @@ public:
 
 private:
     static void warnOnce(bool& warned, const char* what) {
-        if (!warned) std::fprintf(stderr, "gostop: the browser backend does not play %s; played plainly\n", what);
+        if (!warned) logWarning("the browser backend does not play %s; played plainly", what);
         warned = true;
     }
     bool warnedLoop_ = false, warnedPitch_ = false, warnedPan_ = false;
@@ -273,7 +274,7 @@ bool Platform::launch(Application& app) {
     app_ = &app;
     app.makeCurrent();
     Director* director = app.getDirector();
-    director->setOpenGLView(GLView::create("GoStop", frame_));
+    director->setOpenGLView(GLView::create(app.identity().windowTitle, frame_));
     director->getTextureCache()->setResourcesDir(resourcesDir_);
     director->getSoundPlayer()->setResourcesDir(resourcesDir_);
     director->getSoundPlayer()->setSink(&impl_->audio);
@@ -288,59 +289,17 @@ void Platform::frame(double elapsed) {
     now_ += elapsed;
 }
 
-namespace {
-
-// A fingerprint of everything a draw list puts on the canvas: a frame with the same fingerprint as the
-// one on the canvas would draw the same pixels, so it is not drawn again (a game waiting for a tap
-// then costs almost nothing).
-struct Fingerprint {
-    uint64_t h = 1469598103934665603ull;
-    void add(const void* p, std::size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    }
-    template <class T>
-    void add(const T& v) { add(&v, sizeof v); }
-};
-
-uint64_t fingerprint(const DrawList& list) {
-    Fingerprint f;
-    for (const DrawCommand& c : list.commands()) {
-        f.add(c.kind);
-        f.add(c.texture);
-        f.add(c.src);
-        f.add(c.corners);
-        f.add(c.color);
-        f.add(c.endColor);
-        f.add(c.vector);
-        f.add(c.transform);
-        f.add(c.clip);
-        if (c.text) {
-            f.add(c.text->fontSize);
-            for (const TextLine& line : c.text->lines) {
-                f.add(line.x);
-                f.add(line.top);
-                for (const PlacedGlyph& g : line.glyphs) {
-                    f.add(g.face);
-                    f.add(g.glyphIndex);
-                    f.add(g.x);
-                }
-            }
-        }
-    }
-    return f.h;
-}
-
-}  // namespace
-
 void Platform::render() {
     if (!app_ || hidden_) return;
     const DrawList& list = app_->getDirector()->drawScene();
-    uint64_t print = fingerprint(list);
-    if (drawn_ && print == lastDrawn_) return;
+    // A frame that would draw the same pixels as the one on the canvas is not drawn again (a game
+    // waiting for a tap then costs almost nothing).
+    const int w = int(frame_.width), h = int(frame_.height);
+    next_.record(list, h);
+    if (drawn_ && changedRegion(shown_, next_, w, h).empty()) return;
     impl_->draw(list);
     drawn_ = true;
-    lastDrawn_ = print;
+    std::swap(shown_, next_);
 }
 
 void Platform::pointer(int phase, int id, Vec2 location) {

@@ -1,5 +1,5 @@
 // The browser backend: the page's canvas (2D), its frame loop, pointer events, visibility, Web Audio
-// and the browser's persistent file system, driven from the page's script (web/gostop.js).
+// and the browser's persistent file system, driven from the page's script.
 //
 // Implements: the frame size chosen by the page; one Director::mainLoop per animation frame with
 // that frame's elapsed time (the time the page was hidden is never handed over: the page restarts its
@@ -19,6 +19,7 @@
 #include <string>
 
 #include "engine/Application.h"
+#include "engine/FrameDiff.h"
 
 namespace engine::web {
 
@@ -56,7 +57,7 @@ private:
     double now_ = 0;
     bool hidden_ = false;
     bool drawn_ = false;
-    unsigned long long lastDrawn_ = 0;  // the fingerprint of the picture on the canvas
+    FrameRecord shown_, next_;  // the picture on the canvas and the next one
 };
 
 }  // namespace engine::web

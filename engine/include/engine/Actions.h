@@ -21,7 +21,7 @@ namespace engine {
 
 class Action : public Ref {
 public:
-    // Actions come and go by the hundred in every deal: they are allocated from free lists kept per
+    // Actions come and go by the hundred every few seconds: they are allocated from free lists kept per
     // size (per thread), not from the general heap.
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size) noexcept;
@@ -246,16 +246,44 @@ private:
     std::size_t size_ = 0;
 };
 
-// Runs its actions one after another; time left over by one goes to the next.
-class Sequence : public ActionInterval {
+// What Sequence and Spawn share: the actions they run on their target, made from a list or from
+// arguments; endless when one of them is.
+class ActionGroup : public ActionInterval {
 public:
-    static RefPtr<Sequence> create(std::vector<RefPtr<Action>> actions);
+    void update(float) override {}
+    bool isEndless() const override;
+
+protected:
+    // A Group of these actions. Its duration: the sum of theirs, or the longest of them when the group
+    // runs them together (Group::kTogether).
+    template <class Group>
+    static RefPtr<Group> make(std::vector<RefPtr<Action>> actions) {
+        RefPtr<Group> g(new Group());
+        for (auto& a : actions) g->actions_.push(std::move(a));
+        g->initWithActions(Group::kTogether);
+        return g;
+    }
+    template <class Group, class... A>
+    static RefPtr<Group> make(RefPtr<A>... actions) {
+        RefPtr<Group> g(new Group());
+        (g->actions_.push(RefPtr<Action>(std::move(actions))), ...);
+        g->initWithActions(Group::kTogether);
+        return g;
+    }
+    void initWithActions(bool together);
+    // Fresh copies of the actions, in order.
+    std::vector<RefPtr<Action>> cloneActions() const;
+    ActionList actions_;
+};
+
+// Runs its actions one after another; time left over by one goes to the next.
+class Sequence : public ActionGroup {
+public:
+    static constexpr bool kTogether = false;
+    static RefPtr<Sequence> create(std::vector<RefPtr<Action>> actions) { return make<Sequence>(std::move(actions)); }
     template <class... A>
     static RefPtr<Sequence> create(RefPtr<A>... actions) {
-        RefPtr<Sequence> s(new Sequence());
-        (s->actions_.push(RefPtr<Action>(std::move(actions))), ...);
-        s->initWithActions();
-        return s;
+        return make<Sequence, A...>(std::move(actions)...);
     }
     void startWithTarget(Node* target) override;
     void stop() override;
@@ -264,26 +292,20 @@ public:
     float timeToNextEvent() const override;
     double timeToNextCallback() const override;
     double firstCallbackOffset() const override;
-    void update(float) override {}
-    RefPtr<Action> clone() const override;
-    bool isEndless() const override;
+    RefPtr<Action> clone() const override { return create(cloneActions()); }
 protected:
     friend class Scheduler;
-    void initWithActions();  // the duration: the sum of the actions' durations
-    ActionList actions_;
     std::size_t current_ = 0;
 };
 
 // Runs its actions together; it ends when the longest ends.
-class Spawn : public ActionInterval {
+class Spawn : public ActionGroup {
 public:
-    static RefPtr<Spawn> create(std::vector<RefPtr<Action>> actions);
+    static constexpr bool kTogether = true;
+    static RefPtr<Spawn> create(std::vector<RefPtr<Action>> actions) { return make<Spawn>(std::move(actions)); }
     template <class... A>
     static RefPtr<Spawn> create(RefPtr<A>... actions) {
-        RefPtr<Spawn> s(new Spawn());
-        (s->actions_.push(RefPtr<Action>(std::move(actions))), ...);
-        s->initWithActions();
-        return s;
+        return make<Spawn, A...>(std::move(actions)...);
     }
     void startWithTarget(Node* target) override;
     void stop() override;
@@ -292,12 +314,7 @@ public:
     float timeToNextEvent() const override;
     double timeToNextCallback() const override;
     double firstCallbackOffset() const override;
-    void update(float) override {}
-    RefPtr<Action> clone() const override;
-    bool isEndless() const override;
-protected:
-    void initWithActions();  // the duration: the longest of the actions' durations
-    ActionList actions_;
+    RefPtr<Action> clone() const override { return create(cloneActions()); }
 };
 
 // Runs an action `times` times, each run a fresh start.

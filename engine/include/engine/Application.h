@@ -1,4 +1,4 @@
-// The application object, the device language, the log line and the platform bridge.
+// The application object, the device language and the platform bridge.
 //
 // One Application is "running" at a time: the one that the backend (or a test harness) made current with
 // makeCurrent(); Application::getInstance() returns it. The first application constructed while none is
@@ -15,6 +15,7 @@
 #include <tuple>
 
 #include "engine/Director.h"
+#include "engine/Log.h"
 #include "engine/Settings.h"
 
 namespace engine {
@@ -69,9 +70,22 @@ private:
     std::map<Key, IntMethod> int_;
 };
 
+// What the program is called where the engine shows it. The application hands it over when it is
+// made; the engine itself names no program.
+struct AppIdentity {
+    // Every line the engine writes on stderr reads "<logPrefix>: <text>" (just the text while empty).
+    std::string logPrefix;
+    // The default settings folder: $XDG_DATA_HOME/<dataFolderName>, else ~/.local/share/<dataFolderName>.
+    std::string dataFolderName;
+    // The title of the window a desktop backend opens, and of the view the application makes.
+    std::string windowTitle;
+};
+
 class Application {
 public:
-    Application();
+    // A non-empty log prefix becomes the prefix of every engine line from here on (process-wide: a
+    // problem found outside any application is reported under it too).
+    explicit Application(AppIdentity identity = {});
     virtual ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -88,6 +102,10 @@ public:
     LanguageType getCurrentLanguage() const { return language_; }
     void setCurrentLanguage(LanguageType l) { language_ = l; }
 
+    const AppIdentity& identity() const { return identity_; }
+    // The user's data folder of this application: where its settings live when no folder is set.
+    std::string defaultSettingsFolder() const;
+
     Director* getDirector() { return &director_; }
     // The settings store; opened at the folder given by setSettingsFolder (default: the user's data folder)
     // on first use. Changing the folder while a store is open closes it (pointers to it become invalid);
@@ -103,6 +121,7 @@ public:
 
 private:
     static inline Application* current_ = nullptr;
+    AppIdentity identity_;
     Director director_;
     std::unique_ptr<Settings> settings_;
     std::string settingsFolder_;
@@ -110,11 +129,5 @@ private:
     PlatformBridge bridge_;
     LanguageType language_ = LanguageType::ENGLISH;
 };
-
-// One diagnostic line on stderr (printf-style), prefixed "gostop: ", a trailing newline optional;
-// silenced when logging is switched off. (The settings store and font system report file problems
-// on stderr whether or not logging is on.)
-void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void setLogEnabled(bool on);
 
 }  // namespace engine

@@ -155,6 +155,9 @@ public:
     Director* getDirector() const;
 
 protected:
+    // Adds the node's `listener` to the running director's touch dispatcher the first time this is asked
+    // while there is a director; `added` remembers it, so that a listener removed later stays removed.
+    void addTouchListenerOnce(EventListenerTouchOneByOne* listener, bool& added);
     void sortChildrenIfNeeded() const;
     void sortAllChildren() const;
     void setRunningRecursive(bool on);

@@ -61,7 +61,7 @@ using SettingsSchema = std::vector<SettingKey>;
 class Settings {
 public:
     // Opens (and loads) the store in `folder`, creating the folder when it does not exist. An empty
-    // folder means defaultFolder(). A folder that cannot be made gives "defaults", and writes fail (each
+    // folder is the current one (the application passes its user's data folder). A folder that cannot be made gives "defaults", and writes fail (each
     // one tries to make the folder again). `schema` declares the application's keys.
     explicit Settings(std::string folder, SettingsSchema schema = {});
     ~Settings();
@@ -101,8 +101,9 @@ public:
     // values replaced from the backup or by the defaults), "backup" (main file bad, backup used),
     // "defaults" (nothing good left).
     const std::string& loadOutcome() const { return outcome_; }
-    // The user's data folder for the game: $XDG_DATA_HOME/gostop, else ~/.local/share/gostop.
-    static std::string defaultFolder();
+    // The user's data folder of the program called `name`: $XDG_DATA_HOME/<name>, else
+    // ~/.local/share/<name>.
+    static std::string defaultFolder(const std::string& name);
     // Parses a settings file's text; false when it is not a valid settings object. Exposed for fuzzing.
     // `out` gets the whole numbers in the int range and the booleans (no schema is applied).
     static bool parse(const std::string& text, std::map<std::string, std::variant<int, bool>>& out);

@@ -3,8 +3,8 @@
 // Dispatch rule. When a touch begins, the dispatcher asks the listeners of running nodes (nodes in the
 // running scene; an enabled listener whose node is detached is not asked) one after another in reverse
 // drawing order: the node drawn later is asked first. Visibility is NOT tested: a listener is asked
-// whether or not its node (or an ancestor) is visible; each listener decides for itself (a panel claims
-// every touch, a card checks the table's state, a menu checks that it and its ancestors are visible).
+// whether or not its node (or an ancestor) is visible; each listener decides for itself (a modal layer
+// claims every touch, a piece checks its own state, a menu checks that it and its ancestors are visible).
 // A listener claims the touch by returning true from onTouchBegan; it then receives the touch's moves
 // and its end (or cancel) even if it would not be asked any more. A claiming listener that swallows
 // stops the touch there: listeners after it are not asked. Listeners that do not claim get nothing more
@@ -49,6 +49,19 @@ public:
 class EventListenerTouchOneByOne : public Ref {
 public:
     static RefPtr<EventListenerTouchOneByOne> create();
+    // A listener that hands each touch to the node's own onTouchBegan (whose answer claims it),
+    // onTouchMoved, onTouchEnded and onTouchCancelled, swallowing claimed touches or not. It is not
+    // registered: the node adds it to the dispatcher when it should be asked.
+    template <class T>
+    static RefPtr<EventListenerTouchOneByOne> createFor(T* node, bool swallow) {
+        RefPtr<EventListenerTouchOneByOne> l = create();
+        l->setSwallowTouches(swallow);
+        l->onTouchBegan = [node](Touch* t, Event* e) { return node->onTouchBegan(t, e); };
+        l->onTouchMoved = [node](Touch* t, Event* e) { node->onTouchMoved(t, e); };
+        l->onTouchEnded = [node](Touch* t, Event* e) { node->onTouchEnded(t, e); };
+        l->onTouchCancelled = [node](Touch* t, Event* e) { node->onTouchCancelled(t, e); };
+        return l;
+    }
     std::function<bool(Touch*, Event*)> onTouchBegan;
     std::function<void(Touch*, Event*)> onTouchMoved;
     std::function<void(Touch*, Event*)> onTouchEnded;

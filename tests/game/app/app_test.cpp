@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "TableFixture.h"
+#include "game/TableFixture.h"
 #include "app/FlashScene.h"
 #include "panels/ScorePanel.h"
 #include "panels/UsePiPanel.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "TableFixture.h"
+#include "game/TableFixture.h"
 #include "engine/FontSystem.h"
 #include "engine/Label.h"
 

@@ -255,6 +255,7 @@ std::vector<Case> cases() {
 }
 
 TEST(SettingsSchema, EveryDamagedValueIsReplacedAndTheGoodBackupKept) {
+    const GameApp app;  // names the program on stderr
     const engine::SettingsSchema schema = GameApp::settingsSchema();
     int count = 0;
     for (const Case& c : cases()) {

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "TableFixture.h"
+#include "game/TableFixture.h"
 #include "panels/GoStopPanel.h"
 #include "panels/ScorePanel.h"
 #include "panels/SelOnePanel.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <set>
 
-#include "TableFixture.h"
+#include "game/TableFixture.h"
 #include "panels/HelpPanel.h"
 #include "panels/MyScrollView.h"
 #include "panels/help/HelpPage.h"

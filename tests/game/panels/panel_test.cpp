@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "TableFixture.h"
+#include "game/TableFixture.h"
 #include "panels/GoStopPanel.h"
 #include "panels/ScorePanel.h"
 #include "panels/SelOnePanel.h"

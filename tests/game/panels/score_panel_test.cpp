@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "TableFixture.h"
+#include "game/TableFixture.h"
 #include "panels/ScorePanel.h"
 
 using engine::Size;

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "TableState.h"
+#include "game/table/TableState.h"
 #include "panels/SelOnePanel.h"
 #include "widgets/Number.h"
 

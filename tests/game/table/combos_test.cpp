@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "TableState.h"
+#include "game/table/TableState.h"
 #include "rules/GameState.h"
 #include "strong/StrongSeat.h"
 #include "panels/GoStopPanel.h"

@@ -6,7 +6,7 @@
 #include <climits>
 #include <functional>
 
-#include "TableState.h"
+#include "game/table/TableState.h"
 #include "panels/ScorePanel.h"
 #include "widgets/Number.h"
 

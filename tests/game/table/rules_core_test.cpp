@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "TableState.h"
+#include "game/table/TableState.h"
 
 using namespace table_state;
 

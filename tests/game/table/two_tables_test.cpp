@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "TableFixture.h"
+#include "game/TableFixture.h"
 #include "panels/GoStopPanel.h"
 #include "panels/ScorePanel.h"
 #include "panels/SelOnePanel.h"

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "TableFixture.h"
+#include "game/TableFixture.h"
 #include "panels/ScorePanel.h"
 #include "widgets/SoundButton.h"
 

@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "RulesFixture.h"
+#include "game/rules/RulesFixture.h"
 
 using namespace rules_test;
 

@@ -1,5 +1,6 @@
-// Cross-checks of the deal and the turn in stacked deals: both bonus cards in every kind of place
-// (either hand, the desk, the top, middle and very bottom of the stock) played to the end of the deal.
+// Bonus cards in stacked deals: both of them in every kind of place (either hand, the desk, the top,
+// middle and very bottom of the stock) played to the end of the deal, and a replacement flip during
+// the deal that turns up a bonus card.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,12 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "game/TableFixture.h"
+#include "game/table/StackedTable.h"
 #include "panels/SelOnePanel.h"
 #include "panels/ScorePanel.h"
 #include "util/Random.h"
 
 using namespace engine;
+using namespace stacked_table;
 
 namespace {
 
@@ -113,7 +115,7 @@ bool playToTheEnd(TableFixture& t, std::string& why) {
 
 // Draw-order places: 0..9 the human's hand, 10..19 the computer's, 20..27 the desk slots, 28 the top of
 // the stock after the deal, 49 its very bottom.
-TEST(AuditRulesTurnBonusPlaces, BothBonusCardsAnywherePlayToTheEnd) {
+TEST(DealBonusCards, BothBonusCardsAnywherePlayToTheEnd) {
     engine::setLogEnabled(false);
     const int places[] = {0, 10, 19, 20, 27, 28, 29, 38, 48, 49};
     int dealsPlayed = 0, lastTurnReached = 0;
@@ -172,4 +174,41 @@ TEST(AuditRulesTurnBonusPlaces, BothBonusCardsAnywherePlayToTheEnd) {
     engine::setLogEnabled(true);
     EXPECT_GT(lastTurnReached, 0);
     std::cout << "[ stats    ] " << dealsPlayed << " deals, " << lastTurnReached << " to the last turn\n";
+}
+
+// The last replacement flip of the deal turns up the triple-skin card: it goes to the leader too (its
+// drawing order at once, its move d + 0.51 s after the flip) and one more card is flipped d + 0.73 s
+// after the flip; the first turn begins d' + 0.56 s after that last flip.
+TEST(DealBonusCards, ReplacementThatIsABonusCardGoesToTheLeaderOnTime) {
+    Table g(1);
+    g.t.deal(stackedDeck({}, {}, {0x11, 0x21, 0x31, 0xD0, 0x41, 0x51, 0x61, 0x71}, {0xE0, 0x91}));
+    double t0 = clockOf(g.t);
+    Card* triple = anyCard(g.d, 0xE0);
+    Card* next = anyCard(g.d, 0x91);
+    // Stock entries after the deal: 0..21, the top (entry 21) is the triple, entry 20 the next.
+    Vec2 top(621 - 0.8f * 21, 1128 + 0.8f * 21), below(621 - 0.8f * 20, 1128 + 0.8f * 20);
+    float d1 = top.distance(g.d->deskSlotPos[3]) / 6800;      // the double's slot was freed
+    float d2 = below.distance(g.d->deskSlotPos[3]) / 6800;    // and freed again by the triple
+    double flip1 = 0.75 + 0.24;
+    ASSERT_TRUE(g.t.h.advanceUntil([&] { return g.d->openCard == triple; }, 2));
+    EXPECT_NEAR(clockOf(g.t) - t0, flip1, 0.02);
+    EXPECT_TRUE(g.t.human()->skinPile.contains(triple));
+    EXPECT_EQ(triple->getLocalZOrder(), 162 + 1);
+    EXPECT_EQ(g.d->monthDeskCount[14], 0);
+    EXPECT_EQ(g.d->slotMonth[3], 0);
+    EXPECT_FALSE(g.d->deskCards.contains(triple));
+
+    // It lands on its slot first, then waits there until its move to the second skin place begins.
+    g.t.h.advance(flip1 + d1 + 0.50 - (clockOf(g.t) - t0));
+    expectNear(triple->getPosition(), g.d->deskSlotPos[3], 0.5f);
+    g.t.h.advance(0.23);
+    expectNear(triple->getPosition(), g.d->skinSlotPos[1][1], 0.5f);
+
+    ASSERT_TRUE(g.t.h.advanceUntil([&] { return g.d->openCard == next; }, 2));
+    EXPECT_NEAR(clockOf(g.t) - t0, flip1 + d1 + 0.73, 0.02);
+    ASSERT_TRUE(g.t.h.advanceUntil([&] { return !g.log.turns.empty(); }, 3));
+    EXPECT_NEAR(clockOf(g.t) - t0, flip1 + d1 + 0.73 + d2 + 0.56, 0.02);
+    EXPECT_EQ(g.log.turns, std::vector<int>{1});
+    EXPECT_EQ(g.d->deskCards.size(), 8u);
+    EXPECT_EQ(g.d->stock.size(), 20u);
 }

@@ -1,4 +1,4 @@
-// Cross-checks of the panels in real deals, answered by taps at their screen positions: both card
+// The decision panels in real deals, answered by taps at their screen positions: both card
 // choices of one turn, a second Go/Stop offer in the same deal, the result panel of a later deal, and
 // the result's total against the money that moved (on a narrow screen, where the panel grows in about
 // the screen centre).
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "TableFixture.h"
+#include "game/TableFixture.h"
 #include "panels/GoStopPanel.h"
 #include "panels/ScorePanel.h"
 #include "panels/SelOnePanel.h"
@@ -44,7 +44,7 @@ std::vector<int> fourOfAMonthDeck() { return stackedDeck({0x11, 0x12, 0x13, 0x14
 // January strip and junk on the desk, and a February animal and junk: the human plays the last
 // January card and flips the February ribbon, so he chooses twice in one turn. The second panel comes
 // while the first slides away; a second tap where the first choice was made picks nothing.
-TEST(AuditPanelsChoice, BothChoicesOfOneTurnByTap) {
+TEST(DecisionPanelsByTap, BothChoicesOfOneTurnByTap) {
     TableFixture t;
     t.deal(stackedDeck({0x14, 0x51, 0x52, 0x61, 0x62, 0x71, 0x72, 0x81, 0x82, 0x91}, {},
                        {0x12, 0x13, 0x21, 0x23, 0xA1, 0xA2, 0xC1, 0xC2}, {0x22}));
@@ -76,7 +76,7 @@ TEST(AuditPanelsChoice, BothChoicesOfOneTurnByTap) {
 }
 
 // The Go/Stop buttons are off between questions; the next offer in the same deal must bring them back.
-TEST(AuditPanelsGoStop, ASecondOfferInTheSameDealIsAnsweredAgain) {
+TEST(DecisionPanelsByTap, ASecondOfferInTheSameDealIsAnsweredAgain) {
     TableFixture t;
     t.deal(quietDeck());
     ASSERT_TRUE(t.waitForHumanTurn());
@@ -101,7 +101,7 @@ TEST(AuditPanelsGoStop, ASecondOfferInTheSameDealIsAnsweredAgain) {
 }
 
 // After play again, the next deal's result panel shows anew and its buttons answer again.
-TEST(AuditPanelsResult, TheNextDealsResultPanelAnswersAgain) {
+TEST(DecisionPanelsByTap, TheNextDealsResultPanelAnswersAgain) {
     TableFixture t;
     ScorePanel* p = t.desk->scorePanel;
     t.deal(fourOfAMonthDeck());
@@ -128,7 +128,7 @@ TEST(AuditPanelsResult, TheNextDealsResultPanelAnswersAgain) {
 // A human stop with two Go calls and two shakes, against a computer that called Go once: the Score
 // line shows the points before the Go calls, the Total is exactly what the human's total gained, and
 // the growing panel stays centred on a 1080-wide screen.
-TEST(AuditPanelsResult, TotalIsTheMoneyThatMovedAndThePanelGrowsAboutTheCentre) {
+TEST(DecisionPanelsByTap, TotalIsTheMoneyThatMovedAndThePanelGrowsAboutTheCentre) {
     TableFixture t(Size(1080, 1920));
     t.deal(quietDeck());
     ASSERT_TRUE(t.waitForHumanTurn());

@@ -3,7 +3,7 @@
 checker on a real simulator log (12 deals, seed 151: every event kind, results -3, -1, 0
 and 1, a redeal) that must pass clean and must be caught after each injected fault.
 
-Run: python3 tools/logcheck/test_check_log.py
+Run: python3 tests/tools/check_log_test.py
 """
 
 import copy
@@ -17,11 +17,12 @@ import unittest
 from contextlib import redirect_stdout
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
+CHECKER = os.path.join(HERE, "..", "..", "tools", "logcheck")
+sys.path.insert(0, CHECKER)
 import check_log as C  # noqa: E402
 
-FIXTURE = os.path.join(HERE, "fixture_seed151.log")
-SCRIPT = os.path.join(HERE, "check_log.py")
+FIXTURE = os.path.join(HERE, "check_log_fixture_seed151.log")
+SCRIPT = os.path.join(CHECKER, "check_log.py")
 
 
 def player(light=(), point=(), strip=(), skin=(), **first):

@@ -3,7 +3,7 @@
 // shuffle; and card identity.
 #include <gtest/gtest.h>
 
-#include "RulesFixture.h"
+#include "game/rules/RulesFixture.h"
 
 using namespace rules_test;
 

@@ -1,5 +1,5 @@
-// The table's screen on screens of other sizes (every picture worked out from the layout rules), the
-// drawing order of the playing face as built, and taps at the rim of a hand card and between two.
+// The table's screen on screens of other sizes (every picture worked out from the layout rules) and the
+// drawing order of the playing face as built.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,7 +33,7 @@ std::ptrdiff_t indexIn(Node* parent, Node* child) {
 
 // Every picture of both faces sits where the layout rules put it, on screens of several shapes: a
 // narrow tall phone, a two-row tablet and a short screen whose turn lights stretch.
-TEST(AuditUiScene, BothFacesOnOtherScreens) {
+TEST(SceneOnOtherScreens, BothFacesOnOtherScreens) {
     for (Size frame : {Size(1080, 2340), Size(1536, 2048), Size(720, 1200)}) {
         SCOPED_TRACE(testing::Message() << frame.width << "x" << frame.height);
         TableFixture t(frame);
@@ -105,7 +105,7 @@ TEST(AuditUiScene, BothFacesOnOtherScreens) {
 // Equal z-orders draw in the order of building: cloth, desk area and its edges, the frames, the
 // information panels and their numbers, the turn lights, the sound switch; among the signs
 // at 290 the button menu comes before the ppuk sign.
-TEST(AuditUiScene, PlayingFaceDrawsInTheOrderItIsBuilt) {
+TEST(SceneOnOtherScreens, PlayingFaceDrawsInTheOrderItIsBuilt) {
     TableFixture t(Size(1080, 2340));
     GameDesk* d = t.desk;
     Node* L = d->cardLayer;
@@ -135,24 +135,4 @@ TEST(AuditUiScene, PlayingFaceDrawsInTheOrderItIsBuilt) {
     }
     for (Node* n : zeroBand) EXPECT_EQ(n->getLocalZOrder(), 0);
     for (Node* n : signBand) EXPECT_EQ(n->getLocalZOrder(), 290);
-}
-
-// On a screen not 1242 wide a tap just inside a hand card's rim plays it; a tap in the narrow gap
-// between two neighbouring hand cards (124 apart, 118 wide) plays nothing.
-TEST(AuditUiTouch, RimAndGapOfHumanHandCards) {
-    TableFixture t(Size(1080, 1920));
-    t.deal(stackedDeck({}, {}, {}));
-    ASSERT_TRUE(t.waitForHumanTurn());
-    const float s = 1080.f / 1242;
-    Player* human = t.human();
-    Card* third = human->hand.at(2);
-    Vec2 centre = t.screenPos(third);
-
-    t.h.tap(centre + Vec2(61 * s, 0));  // between the third and the fourth card
-    EXPECT_EQ(t.desk->playedCard, nullptr);
-    EXPECT_EQ(human->hand.size(), 10u);
-
-    t.h.tap(centre + Vec2(-58.5f * s, 90.5f * s));  // the top-left corner of the third card
-    EXPECT_EQ(t.desk->playedCard, third);
-    EXPECT_FALSE(human->hand.contains(third));
 }

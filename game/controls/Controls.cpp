@@ -1,4 +1,4 @@
-#include "ui/Controls.h"
+#include "controls/Controls.h"
 
 #include "cards/Card.h"
 #include "panels/GoStopPanel.h"
@@ -8,6 +8,7 @@
 #include "panels/SelOnePanel.h"
 #include "panels/UsePiPanel.h"
 #include "players/Player.h"
+#include "rules/Codes.h"
 #include "table/GameDesk.h"
 #include "widgets/SoundButton.h"
 
@@ -35,8 +36,16 @@ std::optional<Vec2> usableItem(const MenuItem* item) {
     return screenPoint(item);
 }
 
+// A button of a panel, while the panel is up.
+template <class P>
+std::optional<Vec2> panelButton(const P* panel, MenuItemImage* P::*button) {
+    if (!panelUp(panel)) return std::nullopt;
+    return usableItem(panel->*button);
+}
+
 bool humanMayPlay(const GameDesk* desk) {
-    return desk->gameState == 1 && desk->turnPlayer == 1 && desk->handPlayable && !desk->touchLocked;
+    return desk->gameState == rules::kDealPlaying && desk->turnPlayer == rules::kHuman && desk->handPlayable &&
+           !desk->touchLocked;
 }
 
 }  // namespace
@@ -61,33 +70,30 @@ std::optional<Vec2> levelButton(GameDesk* desk) {
 
 std::optional<Vec2> handCard(GameDesk* desk, int place) {
     if (!desk || !humanMayPlay(desk)) return std::nullopt;
-    Player* human = desk->players.at(1);
+    Player* human = desk->players.at(rules::kHuman);
     if (place < 0 || std::size_t(place) >= human->hand.size()) return std::nullopt;
     return screenPoint(human->hand.at(std::size_t(place)));
 }
 
 std::optional<Vec2> goButton(GameDesk* desk) {
-    if (!desk || !panelUp(desk->goStopPanel)) return std::nullopt;
-    return usableItem(desk->goStopPanel->goButton);
+    return desk ? panelButton(desk->goStopPanel, &GoStopPanel::goButton) : std::nullopt;
 }
 
 std::optional<Vec2> stopButton(GameDesk* desk) {
-    if (!desk || !panelUp(desk->goStopPanel)) return std::nullopt;
-    return usableItem(desk->goStopPanel->stopButton);
+    return desk ? panelButton(desk->goStopPanel, &GoStopPanel::stopButton) : std::nullopt;
 }
 
 std::optional<Vec2> yesButton(GameDesk* desk) {
-    if (!desk || !panelUp(desk->usePiPanel)) return std::nullopt;
-    return usableItem(desk->usePiPanel->yesButton);
+    return desk ? panelButton(desk->usePiPanel, &UsePiPanel::yesButton) : std::nullopt;
 }
 
 std::optional<Vec2> noButton(GameDesk* desk) {
-    if (!desk || !panelUp(desk->usePiPanel)) return std::nullopt;
-    return usableItem(desk->usePiPanel->noButton);
+    return desk ? panelButton(desk->usePiPanel, &UsePiPanel::noButton) : std::nullopt;
 }
 
 std::optional<Vec2> choiceCard(GameDesk* desk, int which) {
-    if (!desk || desk->touchLocked || desk->gameState != 1 || desk->turnPlayer != 1) return std::nullopt;
+    if (!desk || desk->touchLocked || desk->gameState != rules::kDealPlaying || desk->turnPlayer != rules::kHuman)
+        return std::nullopt;
     for (SelOnePanel* panel : {desk->outChoicePanel, desk->openChoicePanel}) {
         if (!panelUp(panel)) continue;
         Card* card = which == 0 ? panel->leftCard : panel->rightCard;
@@ -97,19 +103,18 @@ std::optional<Vec2> choiceCard(GameDesk* desk, int which) {
 }
 
 std::optional<Vec2> resultPlayAgain(GameDesk* desk) {
-    if (!desk || !panelUp(desk->scorePanel) || desk->gameState != 2) return std::nullopt;
+    if (!desk || !panelUp(desk->scorePanel) || desk->gameState != rules::kDealFinished) return std::nullopt;
     ScorePanel* p = desk->scorePanel;
     if (!p->playAgainButton || p->playAgainButton->getOpacity() == 0) return std::nullopt;
     return usableItem(p->playAgainButton);
 }
 
 std::optional<Vec2> resultClose(GameDesk* desk) {
-    if (!desk || !panelUp(desk->scorePanel)) return std::nullopt;
-    return usableItem(desk->scorePanel->closeButton);
+    return desk ? panelButton(desk->scorePanel, &ScorePanel::closeButton) : std::nullopt;
 }
 
 std::optional<Vec2> tableAgain(GameDesk* desk) {
-    if (!desk || desk->gameState != 2) return std::nullopt;
+    if (!desk || desk->gameState != rules::kDealFinished) return std::nullopt;
     return usableItem(desk->againButton);
 }
 
@@ -123,7 +128,7 @@ std::optional<Vec2> helpClose(GameDesk* desk) {
     return std::nullopt;
 }
 
-Card* scriptedHumanCard(GameDesk* desk) { return desk->ruleOutCard(1); }
+Card* scriptedHumanCard(GameDesk* desk) { return desk->ruleOutCard(rules::kHuman); }
 
 std::optional<Vec2> pointForKey(GameDesk* desk, const std::string& key) {
     if (!desk) return std::nullopt;
@@ -175,8 +180,8 @@ std::optional<Tap> scriptedControl(GameDesk* desk) {
     if (auto p = choiceCard(desk, 0)) return Tap{*p, "choice card"};
     if (auto p = yesButton(desk)) return Tap{*p, "yes"};
     if (panelUp(desk->goStopPanel)) {
-        Player* human = desk->players.at(1);
-        Player* computer = desk->players.at(0);
+        Player* human = desk->players.at(rules::kHuman);
+        Player* computer = desk->players.at(rules::kComputer);
         bool go = computer->getCardPoints() < 5 && human->goCount < 3;
         if (auto p = go ? goButton(desk) : stopButton(desk)) return Tap{*p, go ? "go" : "stop"};
         return std::nullopt;

@@ -1,5 +1,5 @@
-// Second look at the rules help and the small widgets: the background cut on screens of exactly the
-// picture's shape, with a background picture whose size differs from the design screen.
+// The rules help's background cut on screens of exactly the picture's shape, with a background picture
+// whose size differs from the design screen.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,7 +43,7 @@ struct OddBackgroundFolder {
 
 // The picture covers the screen: its full width when W/H > 0.6064453, its full height otherwise. A
 // screen of exactly 1242:2048 (0.6064453125) is on the wide side.
-TEST(AuditHelpLayout, BackgroundCutFollowsTheScreenShape) {
+TEST(HelpBackground, BackgroundCutFollowsTheScreenShape) {
     const float tw = 1500, th = 2600;
     OddBackgroundFolder folder(1500, 2600);
     const struct {

@@ -2,10 +2,10 @@
 // scrolls the page that is up by its stated amount and stops at the page's ends, as a drag does.
 #include <gtest/gtest.h>
 
+#include "controls/Controls.h"
 #include "game/TableFixture.h"
 #include "panels/HelpPanel.h"
 #include "panels/MyScrollView.h"
-#include "ui/Controls.h"
 
 using namespace engine;
 

@@ -1,12 +1,13 @@
-// The table's places on screens of other sizes, worked out here from the layout rules, and a played
-// card's flight time on a screen that is not 1242 wide.
+// The table's places on screens of other sizes, worked out here from the layout rules, the desk's rows
+// on the screen where three rows just fail to fit, and a played card's flight time on a screen that is
+// not 1242 wide.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "table/TableState.h"
+#include "game/table/TableState.h"
 
 using namespace table_state;
 using engine::Size;
@@ -59,7 +60,7 @@ void expectNear(Vec2 actual, Vec2 expected, float tolerance = 0.01f) {
 
 }  // namespace
 
-TEST(AuditLayout, PlacesOnScreensOfOtherSizes) {
+TEST(LayoutOnOtherScreens, PlacesOnScreensOfOtherSizes) {
     const Size sizes[] = {Size(720, 1280), Size(1080, 2340), Size(800, 1100), Size(1440, 2560), Size(600, 1024),
                           Size(1242, 1911)};
     for (Size frame : sizes) {
@@ -102,7 +103,7 @@ TEST(AuditLayout, PlacesOnScreensOfOtherSizes) {
 // On a 720 × 1280 screen a played card flies at 10000·scale px/s and the flipped one at 6800·scale:
 // the out card's landing sound comes 0.27 + d + 0.02 s after the tap, the open card's d' + 0.32 s
 // after that.
-TEST(AuditLayout, FlightTimesFollowTheScale) {
+TEST(LayoutOnOtherScreens, FlightTimesFollowTheScale) {
     TableFixture t(Size(720, 1280));
     GameDesk* d = t.desk;
     float s = d->scale;
@@ -129,3 +130,36 @@ TEST(AuditLayout, FlightTimesFollowTheScale) {
     EXPECT_NEAR(e[1].time - e[0].time, dOpen + 0.32, 0.002);
     expectNear(flip->getPosition(), d->deskSlotPos[std::size_t(slot)]);
 }
+
+// The desk's rows and steps come from the frame size alone (in the game's float arithmetic). On
+// 1242 × 1817 the height left for the desk is exactly three rows: that is not enough, two rows it is.
+TEST(LayoutOnOtherScreens, RowsAndStepsOnEdgeScreens) {
+    struct Case {
+        Size frame;
+        bool twoRows;
+        int dx, dy;  // two-row column and row pitch (the slot places show them)
+        int stackDX, stackDY;
+    };
+    const Case cases[] = {
+        // 1817 − 1115 = 702 exactly: the two-row desk.
+        {Size(1242, 1817), true, 140, 294, 5, 28},
+        // The worked example of a square screen.
+        {Size(1536, 2048), true, 173, 298, 6, 18},
+        {Size(1242, 2208), false, 0, 0, 30, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frame.width << "x" << c.frame.height);
+        TableFixture t(c.frame);
+        GameDesk* d = t.desk;
+        ASSERT_EQ(d->twoRowDesk, c.twoRows);
+        EXPECT_EQ(d->deskStackDX, c.stackDX);
+        EXPECT_EQ(d->deskStackDY, c.stackDY);
+        if (!c.twoRows) continue;
+        float X = c.frame.width / 2, yc = d->getCardCenter();
+        EXPECT_FLOAT_EQ(d->deskSlotPos[0].x, X - float(c.dx));
+        EXPECT_FLOAT_EQ(d->deskSlotPos[13].x, X + float(4 * c.dx));
+        EXPECT_FLOAT_EQ(d->deskSlotPos[0].y, yc + float(c.dy / 2));
+        EXPECT_FLOAT_EQ(d->deskSlotPos[14].y, yc - float(c.dy / 2));
+    }
+}
+

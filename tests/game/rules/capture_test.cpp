@@ -3,7 +3,7 @@
 // steps from the play to the September check; then the junk the opponent pays.
 #include <gtest/gtest.h>
 
-#include "RulesFixture.h"
+#include "game/rules/RulesFixture.h"
 
 using namespace rules_test;
 

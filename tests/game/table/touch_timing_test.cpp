@@ -2,7 +2,7 @@
 // sequence of real touches and clock steps that shows the fault, on the real table.
 #include <gtest/gtest.h>
 
-#include "TableFixture.h"
+#include "game/TableFixture.h"
 
 namespace {
 
