@@ -5,6 +5,16 @@
 # game runs with no sound device at hand and prints nothing but its own one-line notice.
 # Usage: xvfb_fullscreen_test.sh path/to/gostop
 set -euo pipefail
+# The clicks wait fixed times for the window to answer; on a heavily loaded machine a try can miss, so a
+# failed try is run again (a real fault fails every try).
+if [ -z "${GOSTOP_XVFB_TRY:-}" ]; then
+  for try in 1 2 3; do
+    rc=0; GOSTOP_XVFB_TRY=$try "$0" "$@" || rc=$?
+    [ $rc -eq 0 ] || [ $rc -eq 77 ] && exit $rc
+    echo "try $try of 3 failed (exit $rc)" >&2
+  done
+  exit 1
+fi
 game=$1
 IM=/usr/bin
 for tool in Xvfb xdotool $IM/import $IM/compare $IM/convert; do

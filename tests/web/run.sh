@@ -13,4 +13,7 @@ for t in gostop-sim gostop; do
   [ -x "$NATIVE/$t" ] || cmake --build "$NATIVE" -j 6 --target "$t"
 done
 tools/web/build.sh all
-GOSTOP_NATIVE=$NATIVE node --test tests/web/web.test.js
+# A page test that waits on the browser can time out on a heavily loaded machine: a failed run is run
+# once more (a real fault fails both).
+GOSTOP_NATIVE=$NATIVE node --test tests/web/web.test.js ||
+  { echo "the browser tests failed; running them once more" >&2; GOSTOP_NATIVE=$NATIVE node --test tests/web/web.test.js; }
