@@ -39,17 +39,7 @@ done
 tools/install-deps.sh build
 extra=(libbenchmark-dev hyperfine jq valgrind)
 [ $window -eq 1 ] && extra+=(xvfb xdotool)
-missing=()
-for p in "${extra[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -q
-  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+tools/apt-install.sh "${extra[@]}"
 
 BUILD=${GOSTOP_BENCH_BUILD:-$ROOT/build/bench}
 OUT=$BUILD/bench-results

@@ -23,15 +23,24 @@ bool look(const fs::path& p, fs::file_status& st, std::string& why) {
     return false;
 }
 
+// The absolute form of `path` and its status: false with `why` when either cannot be had.
+bool lookUp(const std::string& path, fs::path& p, fs::file_status& st, std::string& why) {
+    std::error_code ec;
+    p = fs::absolute(path, ec);
+    if (ec) {
+        why = "its name cannot be read";
+        return false;
+    }
+    return look(p, st, why);
+}
+
 }  // namespace
 
 std::string folderProblem(const std::string& path) {
-    std::error_code ec;
-    fs::path p = fs::absolute(path, ec);
-    if (ec) return "its name cannot be read";
-    std::string why;
+    fs::path p;
     fs::file_status st;
-    if (!look(p, st, why)) return why;
+    std::string why;
+    if (!lookUp(path, p, st, why)) return why;
     if (fs::exists(st)) {
         if (!fs::is_directory(st)) return "it is not a folder";
         if (access(p.c_str(), W_OK | X_OK) != 0) return "it is not writable";
@@ -51,12 +60,10 @@ std::string folderProblem(const std::string& path) {
 }
 
 std::string newFileProblem(const std::string& path, bool pipesRefused) {
-    std::error_code ec;
-    fs::path p = fs::absolute(path, ec);
-    if (ec) return "its name cannot be read";
-    std::string why;
+    fs::path p;
     fs::file_status st;
-    if (!look(p, st, why)) return why;
+    std::string why;
+    if (!lookUp(path, p, st, why)) return why;
     if (fs::exists(st)) {
         if (fs::is_directory(st)) return "it is a folder";
         if (pipesRefused && (fs::is_fifo(st) || fs::is_socket(st))) return "it is a pipe or socket, not a file";

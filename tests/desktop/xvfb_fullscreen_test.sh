@@ -5,43 +5,20 @@
 # game runs with no sound device at hand and prints nothing but its own one-line notice.
 # Usage: xvfb_fullscreen_test.sh path/to/gostop
 set -euo pipefail
-# The clicks wait fixed times for the window to answer; on a heavily loaded machine a try can miss, so a
-# failed try is run again (a real fault fails every try).
-if [ -z "${GOSTOP_XVFB_TRY:-}" ]; then
-  for try in 1 2 3; do
-    rc=0; GOSTOP_XVFB_TRY=$try "$0" "$@" || rc=$?
-    [ $rc -eq 0 ] || [ $rc -eq 77 ] && exit $rc
-    echo "try $try of 3 failed (exit $rc)" >&2
-  done
-  exit 1
-fi
 game=$1
-IM=/usr/bin
-for tool in Xvfb xdotool $IM/import $IM/compare $IM/convert; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-work=$(mktemp -d /tmp/gostop-xvfb-XXXXXX)
-display=:$(( 90 + RANDOM % 400 ))
-cleanup() { [ -n "${gpid:-}" ] && kill "$gpid" 2>/dev/null; [ -n "${xpid:-}" ] && kill "$xpid" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
+GAME_ARGS=("$@")
+. "$(dirname "$0")/xvfb_common.sh"
 
 SW=1920; SH=1080   # the screen
 W=414; H=736       # the frame: scaled by 1080/736 into a 608-pixel-wide strip in the middle
-Xvfb "$display" -screen 0 ${SW}x${SH}x24 -nolisten tcp >/dev/null 2>&1 &
-xpid=$!
-export DISPLAY=$display
-export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-unix:path=/nonexistent/gostop-test-bus}
+start_x ${SW}x${SH}
 # No sound server and no sound card to be found, whatever the machine has (SDL chooses its driver itself).
 unset SDL_AUDIODRIVER
 export PULSE_SERVER=unix:/nonexistent/gostop-test-pulse PIPEWIRE_REMOTE=gostop-test-none ALSA_CARD=gostop-test-none
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
 "$game" --size ${W}x${H} --data-dir "$work/data" --seed 5 --software --fullscreen >"$work/log" 2>&1 &
 gpid=$!
-win=
-for _ in $(seq 100); do win=$(xdotool search --name '^GoStop$' 2>/dev/null | head -1 || true); [ -n "$win" ] && break; sleep 0.1; done
-[ -n "$win" ] || { echo "FAIL: no GoStop window"; cat "$work/log"; exit 1; }
-sleep 1.5   # the splash gives way to the title face
+wait_window
 
 geometry() { xdotool getwindowgeometry "$win" | awk '/Geometry/ {print $2}'; }
 sized() { [ "$(geometry)" = "$1" ]; }

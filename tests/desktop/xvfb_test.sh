@@ -3,42 +3,16 @@
 # events, and checks from screenshots that the game reacted to each click.
 # Usage: xvfb_test.sh path/to/gostop
 set -euo pipefail
-# The clicks wait fixed times for the window to answer; on a heavily loaded machine a try can miss, so a
-# failed try is run again (a real fault fails every try).
-if [ -z "${GOSTOP_XVFB_TRY:-}" ]; then
-  for try in 1 2 3; do
-    rc=0; GOSTOP_XVFB_TRY=$try "$0" "$@" || rc=$?
-    [ $rc -eq 0 ] || [ $rc -eq 77 ] && exit $rc
-    echo "try $try of 3 failed (exit $rc)" >&2
-  done
-  exit 1
-fi
 game=$1
-# ImageMagick's own programs (a convert elsewhere on PATH may be something else).
-IM=/usr/bin
-for tool in Xvfb xdotool $IM/import $IM/compare $IM/convert; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-work=$(mktemp -d /tmp/gostop-xvfb-XXXXXX)
-display=:$(( 90 + RANDOM % 400 ))
-cleanup() { [ -n "${gpid:-}" ] && kill "$gpid" 2>/dev/null; [ -n "${xpid:-}" ] && kill "$xpid" 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-
-Xvfb "$display" -screen 0 800x1200x24 -nolisten tcp >/dev/null 2>&1 &
-xpid=$!
-export DISPLAY=$display SDL_AUDIODRIVER=dummy
-# No session bus here: without an address the D-Bus library forks to start one, which can deadlock a
-# sanitizer build whose other threads are allocating at that moment.
-export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-unix:path=/nonexistent/gostop-test-bus}
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+GAME_ARGS=("$@")
+. "$(dirname "$0")/xvfb_common.sh"
+start_x 800x1200
+export SDL_AUDIODRIVER=dummy
 
 W=621; H=1104
 "$game" --size ${W}x${H} --data-dir "$work/data" --seed 5 --software >"$work/log" 2>&1 &
 gpid=$!
-win=
-for _ in $(seq 100); do win=$(xdotool search --name '^GoStop$' 2>/dev/null | head -1 || true); [ -n "$win" ] && break; sleep 0.1; done
-[ -n "$win" ] || { echo "FAIL: no GoStop window"; cat "$work/log"; exit 1; }
-sleep 1.5   # the splash gives way to the title face
+wait_window
 
 shot() { $IM/import -window "$win" "$work/$1.png"; }
 differs() {  # pixels that differ between two shots within a region WxH+X+Y

@@ -13,21 +13,10 @@
 #include "Session.h"
 #include "Simulator.h"
 #include "headless/Harness.h"
+#include "tools/sim_fixture.h"
 #include "rules/GameState.h"
 
 namespace {
-
-struct TempFolder {
-    std::string path = engine::headless::Harness::makeTempFolder("gostop-rules-test-");
-    ~TempFolder() { engine::headless::Harness::removeFolder(path); }
-};
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void writeFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 

@@ -16,22 +16,11 @@
 #include "Simulator.h"
 #include "odd_paths.h"
 #include "headless/Harness.h"
+#include "tools/sim_fixture.h"
 #include "panels/ScorePanel.h"
 #include "table/GameDesk.h"
 
 namespace {
-
-struct TempFolder {
-    std::string path = engine::headless::Harness::makeTempFolder("gostop-sim-test-");
-    ~TempFolder() { engine::headless::Harness::removeFolder(path); }
-};
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 struct BadArgs {
     std::vector<std::string> args;

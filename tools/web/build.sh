@@ -12,23 +12,11 @@ ROOT=$PWD
 what=${1:-all}
 BUILD=$(realpath -m "${GOSTOP_WEB_BUILD:-$ROOT/build/web}")
 
-pkgs=(emscripten node-acorn nodejs binaryen dpkg-dev cmake ninja-build nlohmann-json3-dev
+pkgs=(emscripten node-acorn binaryen dpkg-dev cmake ninja-build nlohmann-json3-dev
       fonts-liberation fonts-noto-cjk webp python3 python3-fonttools)
-missing=()
-for p in "${pkgs[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
 # A node from elsewhere is fine (the nodejs package is only needed when there is none).
-if [ ${#missing[@]} -gt 0 ] && command -v node >/dev/null; then
-  kept=(); for p in "${missing[@]}"; do [ "$p" = nodejs ] || kept+=("$p"); done; missing=("${kept[@]}")
-fi
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -q
-  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+command -v node >/dev/null || pkgs+=(nodejs)
+tools/apt-install.sh "${pkgs[@]}"
 # Debian's emscripten finds its JavaScript helpers (acorn) among Debian's node modules.
 export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
 
